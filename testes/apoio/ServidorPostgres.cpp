@@ -1,0 +1,106 @@
+#include "apoio/ServidorPostgres.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every cluster listens on this port number; each has its own socket folder, so none meets another.
+constexpr int kPorta = 55432;
+
+std::string LerPorta(const fs::path& pasta) {
+    std::ifstream arquivo(pasta / "porta");
+    std::string porta;
+    arquivo >> porta;
+    return porta.empty() ? std::to_string(kPorta) : porta;
+}
+
+} // namespace
+
+ServidorPostgres& ServidorPostgres::DaExecucao() {
+    static std::unique_ptr<ServidorPostgres> servidor = [] {
+        if (const char* pasta = std::getenv("KORVEX_PG_TESTE"); pasta && *pasta) {
+            return std::unique_ptr<ServidorPostgres>(new ServidorPostgres(pasta, false));
+        }
+        // A socket path must stay short (about 100 bytes), hence the system's temporary folder.
+        std::string modelo = (fs::temp_directory_path() / "korvex-pg-XXXXXX").string();
+        if (!mkdtemp(modelo.data())) {
+            throw std::runtime_error("mkdtemp falhou");
+        }
+        auto proprio = std::unique_ptr<ServidorPostgres>(new ServidorPostgres(modelo, true));
+        proprio->Iniciar();
+        return proprio;
+    }();
+    return *servidor;
+}
+
+ServidorPostgres::ServidorPostgres(fs::path pasta, bool proprio) : pasta_(std::move(pasta)), proprio_(proprio) {
+    porta_ = proprio_ ? kPorta : std::stoi(LerPorta(pasta_));
+}
+
+ServidorPostgres::~ServidorPostgres() {
+    if (proprio_) {
+        try {
+            Script("parar '" + pasta_.string() + "'");
+        } catch (...) {
+        }
+    }
+}
+
+void ServidorPostgres::Script(const std::string& argumentos) const {
+    const std::string comando = "bash '" + std::string(KORVEX_DIR_FIXTURES) + "/servidor_pg.sh' " + argumentos;
+    if (std::system(comando.c_str()) != 0) {
+        throw std::runtime_error("o servidor PostgreSQL de teste falhou: " + comando);
+    }
+}
+
+void ServidorPostgres::Iniciar() {
+    Script("iniciar '" + pasta_.string() + "' " + std::to_string(porta_));
+}
+
+void ServidorPostgres::Parar() {
+    Script("suspender '" + pasta_.string() + "'");
+}
+
+void ServidorPostgres::Reiniciar() {
+    Script("reiniciar '" + pasta_.string() + "'");
+}
+
+std::string ServidorPostgres::Conexao(const std::string& banco) const {
+    return "host=" + pasta_.string() + " port=" + std::to_string(porta_) + " user=postgres dbname=" + banco;
+}
+
+void ServidorPostgres::Executar(const std::string& banco, const std::string& sql) const {
+    PGconn* conexao = PQconnectdb(Conexao(banco).c_str());
+    std::unique_ptr<PGconn, decltype(&PQfinish)> dono(conexao, PQfinish);
+    if (PQstatus(conexao) != CONNECTION_OK) {
+        throw std::runtime_error("não foi possível conectar ao servidor PostgreSQL de teste: " +
+                                 std::string(PQerrorMessage(conexao)));
+    }
+    PGresult* resultado = PQexec(conexao, sql.c_str());
+    const ExecStatusType estado = PQresultStatus(resultado);
+    const std::string erro = PQresultErrorMessage(resultado);
+    PQclear(resultado);
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
+        throw std::runtime_error("o servidor PostgreSQL de teste recusou \"" + sql + "\": " + erro);
+    }
+}
+
+std::string ServidorPostgres::CriarBanco() {
+    static std::atomic<int> sequencia{0};
+    const std::string nome = "korvex_teste_" + std::to_string(getpid()) + "_" + std::to_string(++sequencia);
+    Executar("postgres", "CREATE DATABASE " + nome);
+    return nome;
+}
+
+void ServidorPostgres::RemoverBanco(const std::string& nome) {
+    Executar("postgres", "DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
+}

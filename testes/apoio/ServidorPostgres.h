@@ -1,0 +1,44 @@
+#pragma once
+// A PostgreSQL server of the tests' own (testes/fixtures/servidor_pg.sh): a cluster in a temporary folder that
+// listens only on a Unix socket there, never the machine's own server and never TCP. One server serves a whole test
+// run: the CTest fixture starts it and names its folder in $KORVEX_PG_TESTE; a test program run by hand starts one
+// for itself at the first use and stops it when it ends. Each test takes a database of its own on it.
+
+#include <filesystem>
+#include <string>
+
+class ServidorPostgres {
+public:
+    // The server of this run (started at the first call when $KORVEX_PG_TESTE names none).
+    static ServidorPostgres& DaExecucao();
+
+    ServidorPostgres(const ServidorPostgres&) = delete;
+    ServidorPostgres& operator=(const ServidorPostgres&) = delete;
+    ~ServidorPostgres();
+
+    // The libpq connection string of a database of this server, as the superuser "postgres".
+    std::string Conexao(const std::string& banco = "postgres") const;
+    // Creates an empty database with a name no other test of the run uses; gives the name.
+    std::string CriarBanco();
+    // Drops the database, ending the connections still open to it.
+    void RemoverBanco(const std::string& nome);
+    // Runs SQL text as the superuser on a database (roles, rights, a test's own fixtures); throws
+    // std::runtime_error with the server's message when it fails.
+    void Executar(const std::string& banco, const std::string& sql) const;
+
+    // Stops the server (fast shutdown: open connections are cut) and starts it again on the same data, as an
+    // administrator restarting it under a running program would.
+    void Reiniciar();
+    void Parar();
+    void Iniciar();
+
+    const std::filesystem::path& Pasta() const { return pasta_; }
+
+private:
+    ServidorPostgres(std::filesystem::path pasta, bool proprio);
+    void Script(const std::string& argumentos) const;
+
+    std::filesystem::path pasta_;
+    bool proprio_ = false; // started by this process, which stops it
+    int porta_ = 0;
+};
