@@ -6,6 +6,7 @@
 #include "comum/RotinasUteis.h"
 #include "dados/InsAccessUsoGeral.h"
 #include "dados/SelAccessUsoGeral.h"
+#include "regras/RegrasInsumo.h"
 
 namespace {
 
@@ -57,66 +58,12 @@ void TclsInfoInsumoTXT::LerLinha(std::string_view linha, const std::string& insc
     Set_exp_espetec(Texto(linha, 315, kTamanhoLinhaEstruturaPropria - 314));
 }
 
-bool TclsInfoInsumoTXT::Falha(std::string mensagem) {
-    FMensagemErro = std::move(mensagem);
-    return false;
-}
-
 bool TclsInfoInsumoTXT::Validar() {
     FMensagemErro.clear();
-    const TTipoInsumo tipo = TipoInsumo();
-    if (tipo == tiIndefinido) {
-        return Falha("Erro no Tipo do Insumo! Tipo do Insumo [" + exp_tipoins() + "] não existe.");
-    }
-    const bool padrao = tipo == tiPadrao;
-    const std::string ncm = exp_ncmins();
-    const std::string produto = exp_codprodvlt();
-    const std::string doTipo = "referente ao Insumo do Tipo [" + DescricaoTipo() + "] e NCM [" + ncm + "]";
-
-    if (padrao && !ExisteNCMItem(produto, ncm)) {
-        return Falha("Erro na NCM! NCM [" + ncm + "] vinculada ao Produto Vlt. [" + produto +
-                     "] não encontrada em PRJ_NCM.\rFavor providenciar atualização da tabela PRJ_NCM, ou corrigir o "
-                     "campo NCM_CODIGO no cadastro de insumos.");
-    }
-    if (!padrao && !ExisteNCM(ncm)) {
-        return Falha("Erro na NCM! NCM [" + ncm +
-                     "] não encontrada em PRJ_NCM.\rFavor providenciar atualização da tabela PRJ_NCM, ou corrigir o "
-                     "campo NCM_CODIGO no cadastro de insumos.");
-    }
-    if (padrao && !ExisteDetalheItem(produto, ncm, exp_detinsvlt())) {
-        return Falha("Erro no Item! Item [" + exp_detinsvlt() + "] vinculado ao Produto Vlt. [" + produto +
-                     "] e NCM [" + ncm +
-                     "] não encontrada em PROD_ITEM.\rFavor providenciar atualização da tabela PROD_ITEM, ou corrigir "
-                     "o campo VTNCM_DETALHE no cadastro de insumos.");
-    }
-    if (!padrao) {
-        // Foreign, national and regional inputs carry no item detail.
-        Set_exp_detinsvlt("");
-        if (exp_descins().empty()) {
-            return Falha("Erro na Descrição! Descrição " + doTipo + " encontra-se VAZIA");
-        }
-    }
-    if (exp_coeftec() == 0.0) {
-        return Falha("Erro no Coeficiente Técnico! Coeficiente Técnico " + doTipo + " encontra-se VAZIO");
-    }
-    // The export listing file holds the coefficient as an unsigned whole number of
-    // ten-millionths: a negative one could never be sent.
-    if (exp_coeftec() < 0.0) {
-        return Falha("Erro no Coeficiente Técnico! Coeficiente Técnico " + doTipo + " encontra-se NEGATIVO");
-    }
-    if (!ExisteUnidade(codunid())) {
-        return Falha("Erro na Unidade! Unidade [" + codunid() + "] " + doTipo +
-                     " não encontrada em KX_UNIDADES.\rFavor providenciar atualização da tabela KX_UNIDADES, ou "
-                     "corrigir o campo CODUNID no cadastro de produtos.");
-    }
-    if ((padrao || tipo == tiEstrangeiro) && Aparar(exp_espetec()).empty()) {
-        return Falha("Erro na Especificacao Técnica! Especificacao Técnica " + doTipo + " encontra-se VAZIA");
-    }
-    const bool existe =
-        padrao ? ExisteInsumoLE(emp_inscvlt(), exp_codprod(), exp_tipoins(), ncm, exp_detinsvlt(), exp_espetec())
-               : ExisteInsumoDescricao(emp_inscvlt(), exp_codprod(), exp_tipoins(), ncm, exp_descins(), exp_espetec());
-    if (existe) {
-        return Falha("Erro no Insumo! Insumo do Tipo [" + DescricaoTipo() + "] e NCM [" + ncm + "] JA cadastrado");
+    TRegrasInsumo::DescartarDetalhe(*this);
+    if (const auto falha = TRegrasInsumo().ConferirComoEstruturaPropria(*this, exp_codprodvlt())) {
+        FMensagemErro = falha->mensagem;
+        return false;
     }
     return true;
 }

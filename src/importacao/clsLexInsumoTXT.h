@@ -30,15 +30,14 @@ public:
     void LerLinha(std::string_view linha, const std::string& inscricao, const std::string& codProdVlt,
                   const std::string& codProd);
 
-    // Runs the checks in order; the first that fails sets MensagemErro and gives false.
-    // Empties the item detail of "E", "N" and "R" inputs. Database errors are raised.
+    // Runs the own-structure checks of the input rules in order; the first that fails sets
+    // MensagemErro and gives false. Empties the item detail of "E", "N" and "R" inputs.
+    // Database errors are raised.
     bool Validar();
 
     // Inserts the record as a new input of the product. Database errors are raised.
     void Gravar();
 
 private:
-    bool Falha(std::string mensagem);
-
     std::string FMensagemErro;
 };

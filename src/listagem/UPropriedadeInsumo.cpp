@@ -68,18 +68,8 @@ std::string TFPropriedadeInsumo::DescricaoInformada() const {
     return TextoAparado(edtDescIns);
 }
 
-bool TFPropriedadeInsumo::EspecificacaoObrigatoria() const {
-    return cmbSelTipoIns->currentIndex() == tiEstrangeiro;
-}
-
-void TFPropriedadeInsumo::MontarDescricao() {
-    FInsumoTrabalho.Set_exp_descins(DescricaoInformada());
-}
-
-bool TFPropriedadeInsumo::InsumoJaCadastrado() const {
-    const TclsLExInsumo& r = FInsumoTrabalho;
-    return ExisteInsumoDescricao(r.emp_inscvlt(), r.exp_codprod(), r.exp_tipoins(), r.exp_ncmins(), r.exp_descins(),
-                                 r.exp_espetec());
+void TFPropriedadeInsumo::MontarDescricao(TclsLExInsumo& insumo) const {
+    insumo.Set_exp_descins(DescricaoInformada());
 }
 
 bool TFPropriedadeInsumo::AtualizaUnidadeAoSair(const QObject* controle) const {

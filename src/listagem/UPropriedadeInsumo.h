@@ -25,9 +25,7 @@ protected:
     void CarregarDescricao() override;
     QWidget* ControleDescricao() const override;
     std::string DescricaoInformada() const override;
-    bool EspecificacaoObrigatoria() const override;
-    void MontarDescricao() override;
-    bool InsumoJaCadastrado() const override;
+    void MontarDescricao(TclsLExInsumo& insumo) const override;
     bool AtualizaUnidadeAoSair(const QObject* controle) const override;
     void LimparDescricao() override;
 

@@ -1,13 +1,13 @@
 #include "listagem/UPropriedadeInsumoBase.h"
 
 #include "comum/CaixasMensagem.h"
-#include "comum/Erros.h"
 #include "comum/Numeros.h"
 #include "comum/RotinasUteis.h"
 #include "dados/DatConn.h"
 #include "dados/InsAccessUsoGeral.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "dados/UpdAccessUsoGeral.h"
+#include "regras/RegrasInsumo.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
 #include "ui/UPesquisaGerador.h"
@@ -21,9 +21,27 @@
 
 namespace {
 
-const char* const kSemCoeficiente = "Erro no Coeficiente Técnico! O Insumo DEVE TER um coeficente técnico";
-const char* const kSemNCM = "Erro no Código NCM! O Insumo está sem o código NCM!";
-const char* const kSemUnidade = "Erro no Código da Unidade! O Insumo está sem o código de sua Unidade!";
+// The window checks what it shows: the NCM and unit descriptions that it looked up while the
+// user typed (for an input being edited, the description of the stored NCM code, whatever the
+// reference tables now say of it for the product) and, for a standard-list input, whether an
+// item detail is chosen.
+class TDescricoesMostradas : public TConsultasInsumo {
+public:
+    TDescricoesMostradas(std::string ncm, std::string unidade, bool itemEscolhido)
+        : ncm_(std::move(ncm)), unidade_(std::move(unidade)), itemEscolhido_(itemEscolhido) {}
+
+    std::string DescricaoNCM(const std::string&) override { return ncm_; }
+    std::string DescricaoNCMItem(const std::string&, const std::string&) override { return ncm_; }
+    std::string DescricaoUnidade(const std::string&) override { return unidade_; }
+    bool ExisteDetalheItem(const std::string&, const std::string&, const std::string&) override {
+        return itemEscolhido_;
+    }
+
+private:
+    std::string ncm_;
+    std::string unidade_;
+    bool itemEscolhido_;
+};
 
 QString Q8(const std::string& texto) {
     return QString::fromStdString(texto);
@@ -173,68 +191,66 @@ void TFPropriedadeInsumoBase::mmEspecTecKeyUp() {
         QString("%1 caracteres de %2").arg(CaracteresMemo(mmEspecTec->toPlainText())).arg(kLimiteEspecTec));
 }
 
-bool TFPropriedadeInsumoBase::Falha(const std::string& texto, QWidget* foco) {
-    CaixaErro("Erro", texto);
-    foco->setFocus();
-    return false;
+QWidget* TFPropriedadeInsumoBase::ControleDoCampo(TCampoInsumo campo) const {
+    switch (campo) {
+    case TCampoInsumo::exp_tipoins:
+        return cmbSelTipoIns;
+    case TCampoInsumo::exp_detinsvlt:
+    case TCampoInsumo::exp_descins:
+        return ControleDescricao();
+    case TCampoInsumo::exp_espetec:
+        return mmEspecTec;
+    case TCampoInsumo::codunid:
+        return edtCodUnid;
+    case TCampoInsumo::exp_coeftec:
+        return edtCoefTec;
+    case TCampoInsumo::exp_ncmins:
+    case TCampoInsumo::Registro:
+        break;
+    }
+    return edtCodNCM;
 }
 
 bool TFPropriedadeInsumoBase::ValidarInsumo() {
-    if (Aparar(cmbSelTipoIns->currentText().toStdString()).empty()) {
-        return Falha("Erro no Tipo do Insumo! O Tipo do Insumo NAO foi selecionado!", cmbSelTipoIns);
-    }
-    if (TextoAparado(edtCodNCM).empty() || TextoAparado(staDescNCM).empty()) {
-        return Falha(kSemNCM, edtCodNCM);
-    }
-    if (DescricaoInformada().empty()) {
-        return Falha("Erro na Descrição do Insumo! O Insumo proposto DEVE TER alguma descrição!", ControleDescricao());
-    }
-    const std::string especificacao = Aparar(mmEspecTec->Texto());
-    if (EspecificacaoObrigatoria() && especificacao.empty()) {
-        return Falha("Erro na Especificação Técnica! O Insumo importado DEVE TER uma especificação técnica!",
-                     mmEspecTec);
-    }
-    if (TextoAparado(edtCodUnid).empty() || TextoAparado(staDescUnid).empty()) {
-        return Falha(kSemUnidade, edtCodUnid);
-    }
-    const std::string coeficiente = TextoAparado(edtCoefTec);
-    if (coeficiente.empty() || coeficiente == "0") {
-        return Falha(kSemCoeficiente, edtCoefTec);
-    }
-    // A text such as a lone comma passes the decimal check but is no number: it gets the
-    // same message instead of a conversion error.
-    TclsLExInsumo& r = FInsumoTrabalho;
-    try {
-        if (!EhDecimal(edtCoefTec->text().toStdString())) {
-            throw ErroConversao("");
-        }
-        r.Set_exp_coeftec(edtCoefTec->text().toStdString());
-    } catch (const ErroConversao&) {
-        return Falha("Erro no Coeficiente Técnico! O coeficiente técnico DEVER SER um número válido!", edtCoefTec);
-    }
-
+    TclsLExInsumo r;
     r.Set_emp_inscvlt(FProduto.emp_inscvlt());
     r.Set_exp_codprod(FProduto.exp_codprod());
+    r.DefineTipoInsumo(TipoSelecionado());
     r.Set_exp_ncmins(edtCodNCM->text().toStdString());
-    MontarDescricao();
-    r.Set_exp_espetec(especificacao);
+    MontarDescricao(r);
+    r.Set_exp_espetec(mmEspecTec->Texto());
     r.Set_codunid(edtCodUnid->text().toStdString());
+    const std::string coeficiente = edtCoefTec->text().toStdString();
+    if (const auto numero = CoeficienteDigitado(coeficiente)) {
+        r.Set_exp_coeftec(*numero);
+    }
     r.Set_ins_codemp(edtPart->text().toStdString());
     r.Set_exp_status("0");
-    r.DefineTipoInsumo(TipoSelecionado());
-    if (FModo != miIncluir && FInsumo) {
-        FInsumo->Set_exp_ncmins(r.exp_ncmins());
-        FInsumo->Set_exp_detinsvlt(r.exp_detinsvlt());
-        FInsumo->Set_exp_descins(r.exp_descins());
-        FInsumo->Set_exp_espetec(r.exp_espetec());
-        FInsumo->Set_codunid(r.codunid());
-        FInsumo->Set_exp_coeftec(r.exp_coeftec());
-        FInsumo->Set_ins_codemp(r.ins_codemp());
-        FInsumo->Set_exp_status(r.exp_status());
-        FInsumo->DefineTipoInsumo(TipoSelecionado());
+    TRegrasInsumo::DescartarDetalhe(r);
+
+    TDescricoesMostradas mostradas(TextoAparado(staDescNCM), TextoAparado(staDescUnid), !DescricaoInformada().empty());
+    const auto falha =
+        TRegrasInsumo(mostradas).ConferirComoJanela(r, FProduto.exp_codprodvlt(), coeficiente, FModo != miAlterar);
+    // Once the fields pass, the working record and, in edit and replicate modes, the caller's
+    // input hold them, also when the product turns out to list the same input already.
+    if (!falha || falha->campo == TCampoInsumo::Registro) {
+        FInsumoTrabalho = r;
+        if (FModo != miIncluir && FInsumo) {
+            FInsumo->Set_exp_ncmins(r.exp_ncmins());
+            FInsumo->Set_exp_detinsvlt(r.exp_detinsvlt());
+            FInsumo->Set_exp_descins(r.exp_descins());
+            FInsumo->Set_exp_espetec(r.exp_espetec());
+            FInsumo->Set_codunid(r.codunid());
+            FInsumo->Set_exp_coeftec(r.exp_coeftec());
+            FInsumo->Set_ins_codemp(r.ins_codemp());
+            FInsumo->Set_exp_status(r.exp_status());
+            FInsumo->DefineTipoInsumo(TipoSelecionado());
+        }
     }
-    if (FModo != miAlterar && InsumoJaCadastrado()) {
-        return Falha("Erro no Insumo! Insumo JA cadastrado", edtCodNCM);
+    if (falha) {
+        CaixaErro("Erro", falha->mensagem);
+        ControleDoCampo(falha->campo)->setFocus();
+        return false;
     }
     return true;
 }

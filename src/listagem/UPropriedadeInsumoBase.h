@@ -2,10 +2,10 @@
 // What the two input properties windows (other inputs and standard-list inputs) share:
 // the frame with Salvar and Sair, the type, NCM, technical specification, unit, coefficient and part
 // number controls, the unit and coefficient handling, the technical specification counter, the
-// three modes with their class operations, the checks in order and the save.
+// three modes with their class operations, the checks (those of the input rules) and the save.
 //
-// A derived window adds its description control and what depends on it: loading the NCM,
-// the description check, and the duplicate test.
+// A derived window adds its description control and what depends on it: loading the NCM and
+// putting the description into the input.
 
 #include "dados/clsLExInsumo.h"
 #include "dados/clsLExProduto.h"
@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TMemoLimitado;
+enum class TCampoInsumo;
 
 // Mode of an input properties window.
 enum TModoInsumo : int {
@@ -99,14 +100,11 @@ protected:
     virtual TTipoInsumo TipoSelecionado() const = 0;
     // Shows the input's description (and item detail) once the other fields are loaded.
     virtual void CarregarDescricao() = 0;
-    // Description control, its trimmed text, and whether the technical specification is required.
+    // Description control and its trimmed text.
     virtual QWidget* ControleDescricao() const = 0;
     virtual std::string DescricaoInformada() const = 0;
-    virtual bool EspecificacaoObrigatoria() const = 0;
-    // Puts the description (and item detail) into the working record.
-    virtual void MontarDescricao() = 0;
-    // True when the product already holds an input with the working record's identifying values.
-    virtual bool InsumoJaCadastrado() const = 0;
+    // Puts the description (and item detail) into the input.
+    virtual void MontarDescricao(TclsLExInsumo& insumo) const = 0;
     // Refreshes the unit description when the focus leaves that control.
     virtual bool AtualizaUnidadeAoSair(const QObject* controle) const;
 
@@ -129,8 +127,8 @@ protected:
     bool FSalvo = false;
 
 private:
-    // Shows the error box of a failed check and takes the focus to its control.
-    bool Falha(const std::string& texto, QWidget* foco);
+    // The control that gets the focus when a check of the field fails.
+    QWidget* ControleDoCampo(TCampoInsumo campo) const;
 
     QString titulo_;
     QString tituloNovo_;

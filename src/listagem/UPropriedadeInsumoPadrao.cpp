@@ -95,20 +95,10 @@ std::string TFPropriedadeInsumoPadrao::DescricaoInformada() const {
     return Aparar(cmbDescIns->currentText().toStdString());
 }
 
-bool TFPropriedadeInsumoPadrao::EspecificacaoObrigatoria() const {
-    return true;
-}
-
-void TFPropriedadeInsumoPadrao::MontarDescricao() {
+void TFPropriedadeInsumoPadrao::MontarDescricao(TclsLExInsumo& insumo) const {
     const QString item = cmbDescIns->currentText();
-    FInsumoTrabalho.Set_exp_detinsvlt(DetalheDoItem(item));
-    FInsumoTrabalho.Set_exp_descins(DescricaoDoItem(item));
-}
-
-bool TFPropriedadeInsumoPadrao::InsumoJaCadastrado() const {
-    const TclsLExInsumo& r = FInsumoTrabalho;
-    return ExisteInsumoLE(r.emp_inscvlt(), r.exp_codprod(), r.exp_tipoins(), r.exp_ncmins(), r.exp_detinsvlt(),
-                          r.exp_espetec());
+    insumo.Set_exp_detinsvlt(DetalheDoItem(item));
+    insumo.Set_exp_descins(DescricaoDoItem(item));
 }
 
 void TFPropriedadeInsumoPadrao::LimparDescricao() {

@@ -28,9 +28,7 @@ protected:
     void CarregarDescricao() override;
     QWidget* ControleDescricao() const override;
     std::string DescricaoInformada() const override;
-    bool EspecificacaoObrigatoria() const override;
-    void MontarDescricao() override;
-    bool InsumoJaCadastrado() const override;
+    void MontarDescricao(TclsLExInsumo& insumo) const override;
     void LimparDescricao() override;
 
 private:

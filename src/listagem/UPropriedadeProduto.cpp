@@ -10,6 +10,7 @@
 #include "dados/UpdAccessUsoGeral.h"
 #include "dados/clsLExProduto.h"
 #include "listagem/UInsumoLE.h"
+#include "regras/RegrasProduto.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
 #include "ui/UPesquisaGerador.h"
@@ -36,6 +37,29 @@ std::string Texto(const QLineEdit* caixa) {
 bool Vazio(const QLineEdit* caixa) {
     return Aparar(Texto(caixa)).empty();
 }
+
+// The window checks what it shows: the product name, the type item and the NCM and unit
+// descriptions that it looked up while the user typed; for a product being edited, the NCM
+// description is that of the stored code, whatever the reference tables now say of it for the
+// product and type.
+class TDescricoesMostradas : public TConsultasProduto {
+public:
+    TDescricoesMostradas(std::string produto, std::string tipo, std::string ncm, std::string unidade)
+        : produto_(std::move(produto)), tipo_(std::move(tipo)), ncm_(std::move(ncm)), unidade_(std::move(unidade)) {}
+
+    std::string NomeProdutoXVM(const std::string&) override { return produto_; }
+    std::string DescricaoTipoProduto(const std::string&, const std::string&) override { return tipo_; }
+    std::string DescricaoNCMProduto(const std::string&, const std::string&, const std::string&) override {
+        return ncm_;
+    }
+    std::string DescricaoUnidade(const std::string&) override { return unidade_; }
+
+private:
+    std::string produto_;
+    std::string tipo_;
+    std::string ncm_;
+    std::string unidade_;
+};
 
 QGroupBox* CriarGrupo(const QString& titulo, QWidget* pai, const char* nome, const QRect& lugar) {
     auto* grupo = new QGroupBox(titulo, pai);
@@ -279,49 +303,40 @@ void TFPropriedadeProduto::btnVisInsClick() {
 }
 
 bool TFPropriedadeProduto::ValidarProduto() {
-    struct Verificacao {
-        bool falhou;
-        const char* texto;
-        QWidget* foco;
-    };
-    const char* const kProduto = "Erro no Produto! O Produto proposto DEVE TER algum código";
-    const char* const kNCM = "Erro no Código NCM! O Produto está sem o código NCM!";
-    const char* const kUnidade = "Erro no Código da Unidade! O Produto está sem o código de sua Unidade!";
-    const Verificacao verificacoes[] = {
-        {Vazio(edtCodProdVlt), kProduto, edtCodProdVlt},
-        {Vazio(staDescProd), kProduto, edtCodProdVlt},
-        {Aparar(cmbTipoProd->currentText().toStdString()).empty(),
-         "Erro no Tipo de Produto! O Tipo de Produto proposto DEVE TER alguma descrição do tipo de produto",
-         cmbTipoProd},
-        {Vazio(edtDescModelo), "Erro na Descrição do Modelo! O Produto proposto DEVE TER alguma descrição do modelo",
-         edtDescModelo},
-        {Vazio(edtCodNCM), kNCM, edtCodNCM},
-        {Vazio(staDescNCM), kNCM, edtCodNCM},
-        {Vazio(edtCodUnid), kUnidade, edtCodUnid},
-        {Vazio(staDescUnid), kUnidade, edtCodUnid},
-    };
-    for (const Verificacao& v : verificacoes) {
-        if (v.falhou) {
-            CaixaErro("Erro", v.texto);
-            v.foco->setFocus();
-            return false;
-        }
-    }
-    // An edit is never tested for duplicates.
-    if (FModo == TModo::Novo &&
-        ExisteProdutoLE(Texto(staInscVlt), Texto(edtCodProdVlt), TipoSelecionado(), Texto(edtDescModelo))) {
-        CaixaErro("Erro", "Erro no Produto! Produto JA cadastrado");
-        edtCodProdVlt->setFocus();
+    TClsLExProduto proposto = FProduto;
+    proposto.Set_exp_codprodvlt(Texto(edtCodProdVlt));
+    proposto.Set_exp_tipoprodvlt(TipoSelecionado());
+    proposto.Set_exp_modprod(Texto(edtDescModelo));
+    proposto.Set_exp_ncmprod(Texto(edtCodNCM));
+    proposto.Set_codunid(Texto(edtCodUnid));
+    proposto.Set_cus_codigo(Texto(edtCentroCusto));
+    proposto.Set_mod_codemp(Texto(edtCodModEmp));
+    TDescricoesMostradas mostradas(Texto(staDescProd), cmbTipoProd->currentText().toStdString(), Texto(staDescNCM),
+                                   Texto(staDescUnid));
+    if (const auto falha = TRegrasProduto(mostradas).Conferir(proposto, FModo == TModo::Novo)) {
+        CaixaErro("Erro", falha->mensagem);
+        ControleDoCampo(falha->campo)->setFocus();
         return false;
     }
-    FProduto.Set_exp_codprodvlt(Texto(edtCodProdVlt));
-    FProduto.Set_exp_tipoprodvlt(TipoSelecionado());
-    FProduto.Set_exp_modprod(Aparar(Texto(edtDescModelo)));
-    FProduto.Set_exp_ncmprod(Texto(edtCodNCM));
-    FProduto.Set_codunid(Texto(edtCodUnid));
-    FProduto.Set_cus_codigo(Texto(edtCentroCusto));
-    FProduto.Set_mod_codemp(Texto(edtCodModEmp));
+    FProduto = proposto;
     return true;
+}
+
+QWidget* TFPropriedadeProduto::ControleDoCampo(TCampoProduto campo) const {
+    switch (campo) {
+    case TCampoProduto::exp_tipoprodvlt:
+        return cmbTipoProd;
+    case TCampoProduto::exp_modprod:
+        return edtDescModelo;
+    case TCampoProduto::exp_ncmprod:
+        return edtCodNCM;
+    case TCampoProduto::codunid:
+        return edtCodUnid;
+    case TCampoProduto::exp_codprodvlt:
+    case TCampoProduto::Registro:
+        break;
+    }
+    return edtCodProdVlt;
 }
 
 void TFPropriedadeProduto::botao2Click() {

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TClsLExProduto;
+enum class TCampoProduto;
 
 class TFPropriedadeProduto : public TFModelPrincipal {
     Q_OBJECT
@@ -71,6 +72,8 @@ private:
     void CarregarCampos();
     void CarregarTipos();
     bool ValidarProduto();
+    // The control that gets the focus when a check of the field fails.
+    QWidget* ControleDoCampo(TCampoProduto campo) const;
     // The type code of the chosen item (its first three characters), or empty.
     std::string TipoSelecionado() const;
     void LimparNCMEUnidade();
