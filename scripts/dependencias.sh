@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACOTES=(
-    g++ cmake make pkg-config clang-format
+    g++ cmake make pkg-config clang-format ccache
     qt6-base-dev libgl-dev qt6-translations-l10n
     libsqlcipher-dev sqlcipher
     postgresql-15 libpq-dev
