@@ -12,6 +12,7 @@
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
 #include "dados/Esquema.h"
+#include "dados/FonteListagem.h"
 #include "listagem/UInsumoLE.h"
 #include "listagem/UPropriedadeInsumo.h"
 #include "listagem/UPropriedadeInsumoPadrao.h"
@@ -176,17 +177,10 @@ template <typename J> Tempo SalvarDuplicado(TClsLExProduto& produto, CaixasRotei
     TConsulta consulta(&dm_DatConn->adocon_korvex);
     consulta.Abrir("SELECT * FROM KX_EXPINSUMO WHERE emp_inscvlt = '" + kInscricao +
                    "' AND exp_codprod = " + produto.exp_codprod() + " AND exp_codins = 1");
+    InsumoListagem valor;
+    ColunasInsumo(consulta).Ler(consulta, valor);
     TclsLExInsumo insumo;
-    insumo.Set_emp_inscvlt(kInscricao);
-    insumo.Set_exp_codprod(produto.exp_codprod());
-    insumo.Set_exp_codins(1);
-    insumo.Set_exp_tipoins(consulta.Texto("exp_tipoins"));
-    insumo.Set_exp_ncmins(consulta.Texto("exp_ncmins"));
-    insumo.Set_exp_detinsvlt(consulta.Texto("exp_detinsvlt"));
-    insumo.Set_exp_descins(consulta.Texto("exp_descins"));
-    insumo.Set_exp_espetec(consulta.Texto("exp_espetec"));
-    insumo.Set_exp_coeftec(consulta.Flutuante("exp_coeftec"));
-    insumo.Set_codunid(consulta.Texto("codunid"));
+    CopiarParaRegistro(valor, insumo);
     Tempo tempo;
     QTimer::singleShot(0, [&]() {
         QWidget* janela = QApplication::activeModalWidget();

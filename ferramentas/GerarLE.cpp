@@ -9,7 +9,7 @@
 #include "comum/Numeros.h"
 #include "comum/Plataforma.h"
 #include "dados/DatConn.h"
-#include "dados/SQLListas.h"
+#include "dados/FonteListagem.h"
 #include "envio/GeracaoLE.h"
 
 #include <algorithm>
@@ -94,13 +94,10 @@ PedidoGeracao LerArgumentos(const Argumentos& args) {
 std::vector<ItemListaEnvio> ListaDeEnvio(const PedidoGeracao& pedido) {
     std::vector<ItemListaEnvio> lista;
     std::set<int32_t> vistos;
-    for (TConsulta& q = AbrirLista(SQLProdutosEmpresa(pedido.inscricao)); !q.Fim(); q.Proximo()) {
-        const int32_t codigo = TextoParaInteiro(q.Texto("exp_codprod"));
-        if (vistos.insert(codigo).second) {
-            lista.push_back({!pedido.produtos || pedido.produtos->contains(codigo), std::to_string(codigo)});
-        }
+    for (const int32_t codigo : ProdutosDaListagem(dm_DatConn->qry_sel, pedido.inscricao)) {
+        vistos.insert(codigo);
+        lista.push_back({!pedido.produtos || pedido.produtos->contains(codigo), std::to_string(codigo)});
     }
-    dm_DatConn->qry_sel.Fechar();
     if (lista.empty()) {
         throw ErroGeral("A empresa " + pedido.inscricao + " não tem produtos na listagem de exportação.");
     }

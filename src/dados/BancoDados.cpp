@@ -237,6 +237,13 @@ void TConexao::DesfazerTransacao() {
     ExecutarSimples(banco_, "ROLLBACK;");
 }
 
+void TConexao::IniciarLeitura() {
+    // A deferred transaction takes its picture at the first read and holds no lock that a
+    // writer waits for (WAL journal). Run as a statement, it also opens a connection that
+    // waits for its first use.
+    Executar("BEGIN DEFERRED");
+}
+
 int TConexao::Executar(const std::string& sql) {
     return TConsulta(this).ExecutarComando(sql);
 }

@@ -58,6 +58,10 @@ public:
     void IniciarTransacao();
     void ConfirmarTransacao();
     void DesfazerTransacao();
+    // Begins a transaction that only reads: until it ends (ConfirmarTransacao or
+    // DesfazerTransacao) every statement sees the database as the first one saw it, and
+    // writers on other connections go on meanwhile.
+    void IniciarLeitura();
 
     // Runs a command (Jet dialect) and returns the number of rows it affected.
     int Executar(const std::string& sql);

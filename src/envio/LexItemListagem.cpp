@@ -2,64 +2,17 @@
 
 #include "comum/Cp1252.h"
 #include "comum/Erros.h"
-#include "comum/Falhas.h"
 #include "comum/Numeros.h"
 #include "comum/Plataforma.h"
 #include "comum/RotinasUteis.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
-#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The module's one output file. A large buffer lets the 4 KB input lines reach the disk in
-// few system calls.
-constexpr size_t kTamanhoBuffer = size_t{1} << 20;
-std::FILE* g_arquivo = nullptr;
-std::string g_caminho; // the name the file takes once it is complete
-std::string g_parcial; // the name it is written under until then
-std::unique_ptr<char[]> g_buffer;
-// The line being written, kept from one input to the next.
-std::string g_linha;
-
-// The file is written under a name of its own in the same folder and takes its final name only
-// when it is complete: a file under a name that looks finished is always whole, and a run that
-// fails leaves nothing behind that a user might upload by hand.
-std::string NomeParcial(const std::string& caminho) {
-    return caminho + ".parcial";
-}
-
-// Closes the file without a word and removes what was written.
-void Descartar() {
-    if (g_arquivo) {
-        std::fclose(std::exchange(g_arquivo, nullptr));
-    }
-    if (!g_parcial.empty()) {
-        std::error_code erro;
-        fs::remove(std::exchange(g_parcial, {}), erro);
-    }
-}
-
-[[noreturn]] void FalhaGravacao(int erro) {
-    FalhaArquivo("gravar", g_caminho, erro);
-}
-
-void GravarLinha(std::string_view bytes) {
-    if (!g_arquivo) {
-        throw ErroEntradaSaida("O arquivo da listagem de exportação não está aberto.");
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), g_arquivo) != bytes.size() ||
-        std::fwrite("\r\n", 1, 2, g_arquivo) != 2) {
-        FalhaGravacao(errno);
-    }
-}
 
 // Appends one field: its text as Windows-1252 bytes, then spaces up to `largura`; a longer
 // text is kept whole. Each character is one byte, so the width is counted in bytes. A control
@@ -87,122 +40,145 @@ std::string NaoGravado(const std::string& item, const std::string& motivo) {
     return "Não foi possível gravar " + item + " no arquivo da listagem de exportação: " + motivo;
 }
 
-} // namespace
+constexpr std::string_view kVersao = "VERSAO 07/11/2018";
+constexpr std::string_view kFimLinha = "\r\n";
 
-void TLExItemProduto::AbrirArquivo(const std::string& caminho) {
-    Descartar();
-    g_caminho = caminho;
+// The file is created for `caminho`; the temporary folder is created first when it is missing.
+void CriarArquivo(TArquivoParcial& arquivo, const std::string& caminho) {
     std::error_code erro;
     const fs::path temporaria = PastaTemporaria();
     if (!fs::is_directory(temporaria, erro)) {
         fs::create_directory(temporaria, erro);
     }
-    // A file of this name that is already there stays until the new one is complete.
-    const std::string parcial = NomeParcial(caminho);
-    std::FILE* arquivo = std::fopen(parcial.c_str(), "wb");
-    if (!arquivo) {
-        FalhaArquivo("criar", caminho, errno);
-    }
-    if (!g_buffer) {
-        g_buffer = std::make_unique<char[]>(kTamanhoBuffer);
-    }
-    std::setvbuf(arquivo, g_buffer.get(), _IOFBF, kTamanhoBuffer);
-    g_arquivo = arquivo;
-    g_parcial = parcial;
+    arquivo.Abrir(caminho);
 }
 
-void TLExItemProduto::GravarVersao() {
-    GravarLinha("VERSAO 07/11/2018");
+// The records' one file.
+TArquivoParcial g_arquivo;
+
+void GravarLinhaModulo(std::string_view bytes) {
+    if (!g_arquivo.Aberto()) {
+        throw ErroEntradaSaida("O arquivo da listagem de exportação não está aberto.");
+    }
+    g_arquivo.Gravar(bytes);
+    g_arquivo.Gravar(kFimLinha);
 }
 
-void TLExItemProduto::GravarProduto() {
-    GravarLinha(LinhaProduto());
-}
+} // namespace
 
-void TLExItemProduto::FecharArquivo() {
-    if (!g_arquivo) {
-        return;
-    }
-    std::FILE* arquivo = std::exchange(g_arquivo, nullptr);
-    int erro = 0;
-    if (std::fflush(arquivo) != 0 || !GravarNoDisco(arquivo)) {
-        erro = errno;
-    }
-    if (std::fclose(arquivo) != 0 && erro == 0) {
-        erro = errno;
-    }
-    if (erro != 0) {
-        Descartar();
-        FalhaGravacao(erro);
-    }
-    // Renaming replaces a file of that name in one step.
-    std::error_code falhaNome;
-    fs::rename(g_parcial, g_caminho, falhaNome);
-    if (falhaNome) {
-        Descartar();
-        FalhaGravacao(falhaNome.value());
-    }
-    g_parcial.clear();
-}
-
-void TLExItemProduto::DescartarArquivo() {
-    Descartar();
-}
-
-std::string TLExItemProduto::LinhaProduto() const {
-    std::string linha = "P";
+void MontarLinhaProdutoLE(const ProdutoListagem& produto, std::string& linha) {
+    const std::string modelo = Aparar(produto.exp_modprod);
+    linha.assign("P");
     try {
-        AcrescentarCampo(linha, Femp_inscvlt);
-        AcrescentarCampo(linha, exp_codprod(), 4);
-        AcrescentarCampo(linha, Fcodunid, 2);
-        AcrescentarCampo(linha, Fexp_ncmprod, 8);
-        AcrescentarCampo(linha, Fexp_codprodvlt, 4);
-        AcrescentarCampo(linha, Fexp_tipoprodvlt, 3);
-        AcrescentarCampo(linha, exp_modprod(), 255);
-        AcrescentarCampo(linha, Fcus_codigo, 10);
-        AcrescentarCampo(linha, Fmod_codemp, 30);
+        AcrescentarCampo(linha, produto.emp_inscvlt);
+        AcrescentarCampo(linha, std::to_string(produto.exp_codprod), 4);
+        AcrescentarCampo(linha, produto.codunid, 2);
+        AcrescentarCampo(linha, produto.exp_ncmprod, 8);
+        AcrescentarCampo(linha, produto.exp_codprodvlt, 4);
+        AcrescentarCampo(linha, produto.exp_tipoprodvlt, 3);
+        AcrescentarCampo(linha, modelo, 255);
+        AcrescentarCampo(linha, produto.cus_codigo, 10);
+        AcrescentarCampo(linha, produto.mod_codemp, 30);
     } catch (const ErroConversao& e) {
-        throw ErroGeral(NaoGravado("o produto " + exp_codprod() + " (\"" + exp_modprod() + "\")", e.what()));
+        throw ErroGeral(
+            NaoGravado("o produto " + std::to_string(produto.exp_codprod) + " (\"" + modelo + "\")", e.what()));
     }
-    return linha;
 }
 
-void TLExItemInsumo::GravarInsumo() {
-    MontarLinhaInsumo(g_linha);
-    GravarLinha(g_linha);
-}
-
-std::string TLExItemInsumo::LinhaInsumo() const {
-    std::string linha;
-    MontarLinhaInsumo(linha);
-    return linha;
-}
-
-void TLExItemInsumo::MontarLinhaInsumo(std::string& linha) const {
-    const auto item = [this] {
-        return "o insumo " + exp_codins() + " (\"" + exp_descins() + "\") do produto " + exp_codprod();
+void MontarLinhaInsumoLE(const InsumoListagem& insumo, std::string& linha) {
+    const std::string descricao = Aparar(insumo.exp_descins);
+    const auto item = [&] {
+        return "o insumo " + std::to_string(insumo.exp_codins) + " (\"" + descricao + "\") do produto " +
+               std::to_string(insumo.exp_codprod);
     };
-    const std::optional<std::string> coeficiente = CampoCoeficienteLE(Fexp_coeftec);
+    const std::optional<std::string> coeficiente = CampoCoeficienteLE(insumo.exp_coeftec);
     if (!coeficiente) {
-        throw ErroGeral(NaoGravado(item(), "o coeficiente técnico " + CoefTecTexto() +
+        throw ErroGeral(NaoGravado(item(), "o coeficiente técnico " + FormatoGeral(insumo.exp_coeftec) +
                                                " não cabe no arquivo, que aceita de 0 a 99.999.999,9999999."));
     }
     linha.assign("I");
     try {
-        AcrescentarCampo(linha, Femp_inscvlt);
-        AcrescentarCampo(linha, exp_codprod(), 4);
-        AcrescentarCampo(linha, exp_codins(), 5);
-        AcrescentarCampo(linha, Fcodunid, 2);
-        AcrescentarCampo(linha, Fexp_tipoins);
-        AcrescentarCampo(linha, Fexp_ncmins, 8);
-        AcrescentarCampo(linha, Fexp_detinsvlt, 4);
+        AcrescentarCampo(linha, insumo.emp_inscvlt);
+        AcrescentarCampo(linha, std::to_string(insumo.exp_codprod), 4);
+        AcrescentarCampo(linha, std::to_string(insumo.exp_codins), 5);
+        AcrescentarCampo(linha, insumo.codunid, 2);
+        AcrescentarCampo(linha, insumo.exp_tipoins);
+        AcrescentarCampo(linha, insumo.exp_ncmins, 8);
+        AcrescentarCampo(linha, insumo.exp_detinsvlt, 4);
         linha += *coeficiente;
-        AcrescentarCampo(linha, Fins_codemp, 30);
-        AcrescentarCampo(linha, exp_descins(), 254);
-        AcrescentarCampo(linha, Aparar(Fexp_espetec), 3723);
+        AcrescentarCampo(linha, insumo.ins_codemp, 30);
+        AcrescentarCampo(linha, descricao, 254);
+        AcrescentarCampo(linha, Aparar(insumo.exp_espetec), 3723);
     } catch (const ErroConversao& e) {
         throw ErroGeral(NaoGravado(item(), e.what()));
     }
+}
+
+void TEscritorArquivoLE::Iniciar(const CabecalhoListagem&) {
+    CriarArquivo(arquivo_, caminho_);
+    linha_.assign(kVersao);
+    linha_ += kFimLinha;
+    arquivo_.Gravar(linha_);
+}
+
+void TEscritorArquivoLE::GravarProduto(const ProdutoListagem& produto) {
+    MontarLinhaProdutoLE(produto, linha_);
+    linha_ += kFimLinha;
+    arquivo_.Gravar(linha_);
+}
+
+void TEscritorArquivoLE::GravarInsumo(const InsumoListagem& insumo) {
+    MontarLinhaInsumoLE(insumo, linha_);
+    linha_ += kFimLinha;
+    arquivo_.Gravar(linha_);
+}
+
+void TEscritorArquivoLE::Terminar() {
+    arquivo_.Concluir();
+}
+
+void TEscritorArquivoLE::Descartar() noexcept {
+    arquivo_.Descartar();
+}
+
+void TLExItemProduto::AbrirArquivo(const std::string& caminho) {
+    CriarArquivo(g_arquivo, caminho);
+}
+
+void TLExItemProduto::GravarVersao() {
+    GravarLinhaModulo(kVersao);
+}
+
+void TLExItemProduto::GravarProduto() {
+    GravarLinhaModulo(LinhaProduto());
+}
+
+void TLExItemProduto::FecharArquivo() {
+    g_arquivo.Concluir();
+}
+
+void TLExItemProduto::DescartarArquivo() {
+    g_arquivo.Descartar();
+}
+
+std::string TLExItemProduto::LinhaProduto() const {
+    std::string linha;
+    MontarLinhaProdutoLE({Femp_inscvlt, Fexp_codprod, Fexp_codprodvlt, Fexp_ncmprod, Fexp_modprod, Fcodunid,
+                          Fexp_tipoprodvlt, Fcus_codigo, Fmod_codemp},
+                         linha);
+    return linha;
+}
+
+void TLExItemInsumo::GravarInsumo() {
+    GravarLinhaModulo(LinhaInsumo());
+}
+
+std::string TLExItemInsumo::LinhaInsumo() const {
+    std::string linha;
+    MontarLinhaInsumoLE({Femp_inscvlt, Fexp_codprodvlt, Fexp_codprod, Fexp_codins, Fcodunid, Fexp_tipoins, Fexp_ncmins,
+                         Fexp_detinsvlt, Fexp_descins, Fexp_espetec, Fexp_coeftec, Fexp_status, Fins_codemp},
+                        linha);
+    return linha;
 }
 
 std::optional<std::string> CampoCoeficienteLE(double coeficiente) {

@@ -4,6 +4,7 @@
 #include "comum/Numeros.h"
 #include "dados/DatConn.h"
 #include "dados/DelAccessUsoGeral.h"
+#include "dados/FonteListagem.h"
 #include "dados/SQLListas.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "listagem/UPropriedadeInsumo.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <variant>
 
 namespace {
 
@@ -34,23 +34,8 @@ const QStringList kTitulos{
     "Tipo",    "NCM",         "Item",   "Descrição do Insumo", "Esp. Técnica", "Coef. Técnico", "CodUnid",
     "Unidade", "Cód. Insumo", "Status", "Cód.Ins.Empresa",     "tipo_ins"};
 
-// Columns of the list query, in the order of the list's columns.
-const char* const kCampos[] = {"exp_desctipoins", "exp_ncmins",  "exp_detinsvlt", "exp_descins",
-                               "exp_espetec",     "exp_coeftec", "codunid",       "descunid",
-                               "exp_codins",      "status",      "ins_codemp",    "exp_tipoins"};
-
 // The coefficient as read from the database, at full precision, kept by each row.
 constexpr int kPapelCoeficiente = Qt::UserRole;
-
-double ComoNumero(const ValorBanco& valor) {
-    if (const double* d = std::get_if<double>(&valor)) {
-        return *d;
-    }
-    if (const int64_t* i = std::get_if<int64_t>(&valor)) {
-        return static_cast<double>(*i);
-    }
-    return 0.0;
-}
 
 QTreeWidget* CriarLista(QWidget* pagina, const char* nome, std::initializer_list<int> larguras) {
     auto* lista = new QTreeWidget(pagina);
@@ -168,21 +153,21 @@ void TFInsumoLE::Carregar(QTreeWidget* lista, const std::string& sql) {
     lista->clear();
     FLinha = nullptr;
     TConsulta& consulta = AbrirLista(sql);
-    int indices[std::size(kCampos)];
-    for (size_t c = 0; c < std::size(kCampos); ++c) {
-        indices[c] = consulta.IndiceCampo(kCampos[c]);
-    }
+    const ColunasInsumo colunas(consulta);
+    const int tipo = consulta.IndiceCampo("exp_desctipoins"), unidade = consulta.IndiceCampo("descunid"),
+              status = consulta.IndiceCampo("status");
+    InsumoListagem insumo;
     QList<QTreeWidgetItem*> linhas;
     linhas.reserve(consulta.QuantidadeRegistros());
     for (; !consulta.Fim(); consulta.Proximo()) {
-        QStringList textos;
-        for (int indice : indices) {
-            textos << Q8(consulta.Texto(indice));
-        }
-        const double coeficiente = ComoNumero(consulta.Valor(indices[ColCoeficiente]));
-        textos[ColCoeficiente] = Q8(FormatarComMilhar(coeficiente, 2));
-        auto* linha = new QTreeWidgetItem(textos);
-        linha->setData(ColCoeficiente, kPapelCoeficiente, coeficiente);
+        // An input without a coefficient shows 0,00.
+        colunas.Ler(consulta, insumo, 0.0);
+        auto* linha = new QTreeWidgetItem(
+            QStringList{Q8(consulta.Texto(tipo)), Q8(insumo.exp_ncmins), Q8(insumo.exp_detinsvlt),
+                        Q8(insumo.exp_descins), Q8(insumo.exp_espetec), Q8(FormatarComMilhar(insumo.exp_coeftec, 2)),
+                        Q8(insumo.codunid), Q8(consulta.Texto(unidade)), QString::number(insumo.exp_codins),
+                        Q8(consulta.Texto(status)), Q8(insumo.ins_codemp), Q8(insumo.exp_tipoins)});
+        linha->setData(ColCoeficiente, kPapelCoeficiente, insumo.exp_coeftec);
         for (int coluna : {ColCoeficiente, ColCodUnid, ColCodInsumo}) {
             linha->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
         }
