@@ -97,12 +97,11 @@ int ComandoValidar(const Argumentos& args) {
         return 1;
     }
     TclsImportacaoEstruturaPropria importacao(dm_DatConn->adocon_korvex);
-    importacao.AoRegistrar = MostrarLinhaLog;
     // Each refusal is printed as it is found and forgotten: a file of any size is checked in
     // bounded memory, and every refusal is told.
     const TValidacaoArquivo validacao = importacao.ValidarArquivo(*parametros, [](const TRecusa& recusa) {
-        std::cout << "linha " << recusa.numero << (recusa.coluna ? ", coluna " + *recusa.coluna : std::string())
-                  << ": " << EmUmaLinha(recusa.mensagem) << "\n";
+        std::cout << "linha " << recusa.numero << (recusa.coluna ? ", coluna " + *recusa.coluna : std::string()) << ": "
+                  << EmUmaLinha(recusa.mensagem) << "\n";
     });
     const int invalidas = validacao.invalidas;
     if (invalidas == 0) {
@@ -126,7 +125,7 @@ int ComandoModeloPlanilha(const Argumentos& args) {
     if (!dm_DatConn->Conectar()) {
         return 1;
     }
-    GravarModeloPlanilha(args[0]);
+    GravarModeloPlanilha(args[0], dm_DatConn->adocon_korvex);
     std::cout << "Modelo de planilha gravado em " << args[0] << ".\n";
     return 0;
 }

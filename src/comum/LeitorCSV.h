@@ -39,7 +39,7 @@ public:
     bool Proximo(RegistroCSV& registro);
 
 private:
-    int Olhar();   // the next byte (0-255), or -1 at the end
+    int Olhar(); // the next byte (0-255), or -1 at the end
     void Avancar();
 
     std::function<size_t(char*, size_t)> ler_;

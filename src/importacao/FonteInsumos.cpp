@@ -182,9 +182,10 @@ private:
             for (const TDefinicaoColunaInsumo& definicao : colunas) {
                 todas += (todas.empty() ? "" : ", ") + std::string(definicao.nome);
             }
-            throw ErroGeral(std::string(faltam.size() == 1 ? "Falta na planilha a coluna " : "Faltam na planilha as colunas ") +
-                            lista + ". A primeira linha (linha " + std::to_string(cabecalho.numero) +
-                            ") deve dar o nome das colunas: " + todas + ".");
+            throw ErroGeral(
+                std::string(faltam.size() == 1 ? "Falta na planilha a coluna " : "Faltam na planilha as colunas ") +
+                lista + ". A primeira linha (linha " + std::to_string(cabecalho.numero) +
+                ") deve dar o nome das colunas: " + todas + ".");
         }
         leitor_->LimitarColunas(ultima + 1);
     }
@@ -294,10 +295,11 @@ private:
 } // namespace
 
 std::optional<double> CoeficienteDaPlanilha(std::string_view texto) {
-    std::string t = Aparar(texto);
+    const std::string t = Aparar(texto);
     const size_t virgula = t.rfind(',');
     const size_t ponto = t.rfind('.');
-    // The later mark is the decimal one when both are there; the other separates thousands.
+    // The later mark is the decimal one when both are there; a mark that comes more than once
+    // separates thousands; a lone one is the decimal mark.
     char decimal = 0;
     if (virgula != std::string::npos && ponto != std::string::npos) {
         decimal = virgula > ponto ? ',' : '.';
@@ -306,16 +308,24 @@ std::optional<double> CoeficienteDaPlanilha(std::string_view texto) {
     } else if (ponto != std::string::npos) {
         decimal = std::count(t.begin(), t.end(), '.') == 1 ? '.' : 0;
     }
+    const size_t fimInteiro = decimal ? t.rfind(decimal) : t.size();
     std::string numero;
-    for (char c : t) {
-        if (c == decimal) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (i == fimInteiro) {
             numero += '.';
-        } else if (c != '.' && c != ',') {
+        } else if (c == '.' || c == ',') {
+            // A thousands mark stands in the integer part, before groups of three digits.
+            const size_t proxima = t.find_first_not_of("0123456789", i + 1);
+            if (i > fimInteiro || i == 0 || (proxima == std::string::npos ? t.size() : proxima) - i - 1 != 3) {
+                return std::nullopt;
+            }
+        } else {
             numero += c;
         }
     }
-    if (numero.empty() || numero[0] == '+') {
-        numero.erase(0, numero.empty() ? 0 : 1);
+    if (!numero.empty() && numero[0] == '+') {
+        numero.erase(0, 1);
     }
     // Digits, at most one decimal point and an exponent: no letters, spaces or signs inside.
     if (numero.empty() || !std::isdigit(static_cast<unsigned char>(numero.back())) ||

@@ -90,14 +90,11 @@ int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& 
     TclsInfoInsumoTXT insumo;
     int numero = 0;
     int lidas = 0;
-    for (;;) {
+    while (fonte->Proximo(insumo, destino, numero)) {
+        ++lidas;
         if (AoProcessarEventos) {
             AoProcessarEventos();
         }
-        if (!fonte->Proximo(insumo, destino, numero)) {
-            break;
-        }
-        ++lidas;
         if (insumo.Validar()) {
             insumo.Gravar();
         } else {

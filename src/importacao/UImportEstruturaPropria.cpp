@@ -2,6 +2,7 @@
 
 #include "comum/CaixasMensagem.h"
 #include "comum/RotinasUteis.h"
+#include "dados/DatConn.h"
 #include "importacao/USplashImportEstruturaPropria.h"
 #include "planilhas/ModeloPlanilha.h"
 #include "ui/UCampos.h"
@@ -26,7 +27,8 @@ TFImportEstruturaPropria::TFImportEstruturaPropria(QWidget* pai)
                               "colunas do modelo.",
                               TabSheet2, "lblFormatos", {12, 102, 374, 36});
     lblFormatos->setWordWrap(true);
-    btnModeloPlanilha = CriarBotaoTexto("&Gerar modelo de planilha...", TabSheet2, "btnModeloPlanilha", {12, 142, 200, 28});
+    btnModeloPlanilha =
+        CriarBotaoTexto("&Gerar modelo de planilha...", TabSheet2, "btnModeloPlanilha", {12, 142, 200, 28});
     connect(btnModeloPlanilha, &QPushButton::clicked, this, &TFImportEstruturaPropria::btnModeloPlanilhaClick);
 }
 
@@ -62,7 +64,7 @@ void TFImportEstruturaPropria::btnModeloPlanilhaClick() {
         return;
     }
     try {
-        GravarModeloPlanilha(caminho);
+        GravarModeloPlanilha(caminho, dm_DatConn->adocon_korvex);
     } catch (const std::exception& e) {
         CaixaErroOperacao(e.what());
         return;

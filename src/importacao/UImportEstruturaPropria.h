@@ -21,8 +21,7 @@ public:
                                     "Planilhas|*.xlsx;*.csv|Todos os arquivos|*",
                                     "*.txt"};
     // The save dialog of the empty spreadsheet.
-    const DialogoArquivo dlgModelo{"dlgModelo", "Salvar modelo de planilha", "Planilhas do Excel|*.xlsx", "xlsx",
-                                   true};
+    const DialogoArquivo dlgModelo{"dlgModelo", "Salvar modelo de planilha", "Planilhas do Excel|*.xlsx", "xlsx", true};
 
     QLabel* lblFormatos;
     QPushButton* btnModeloPlanilha;

@@ -106,8 +106,9 @@ bool TclsInfoInsumoTXT::Validar() {
                                                                    {TColunaInsumo::Especificacao, &Fexp_espetec}};
     for (const auto& [coluna, texto] : textos) {
         const TDefinicaoColunaInsumo& definicao = DefinicaoColuna(coluna);
-        const std::string inicio = std::string(definicao.erro) + " " + definicao.nome + " referente ao Insumo do Tipo [" +
-                                   DescricaoTipo() + "] e NCM [" + exp_ncmins() + "] ";
+        const std::string inicio = std::string(definicao.erro) + " " + definicao.nome +
+                                   " referente ao Insumo do Tipo [" + DescricaoTipo() + "] e NCM [" + exp_ncmins() +
+                                   "] ";
         for (size_t i = 0; i < texto->size();) {
             const size_t antes = i;
             if (CodigoCp1252(LerUtf8(*texto, i)) < 0) {

@@ -28,10 +28,10 @@ struct TDefinicaoColunaInsumo {
     const char* nome;                     // the header as written
     std::vector<const char*> outrosNomes; // also accepted when reading
     bool obrigatoria;
-    size_t largura;      // the most characters the export file holds for it; 0 when the rules bound it
-    const char* erro;    // how its messages start: "Erro na Descrição!"
+    size_t largura;       // the most characters the export file holds for it; 0 when the rules bound it
+    const char* erro;     // how its messages start: "Erro na Descrição!"
     double larguraCelula; // column width in a workbook, in characters
-    const char* exemplo; // the template's example row
+    const char* exemplo;  // the template's example row
 };
 
 // The input columns, in the order a workbook writes them.

@@ -88,8 +88,8 @@ std::string DesfazerEscapes(std::string texto) {
 bool FormatoEhData(int id, const std::map<int, std::string>& proprios) {
     const auto achado = proprios.find(id);
     if (achado == proprios.end()) {
-        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-               (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58) ||
+               (id >= 71 && id <= 81);
     }
     const std::string& codigo = achado->second;
     bool aspas = false;
@@ -153,9 +153,8 @@ public:
                 static_cast<ParserParte*>(p)->inicio_(Local(nome), atributos);
             },
             [](void* p, const XML_Char* nome) { static_cast<ParserParte*>(p)->fim_(Local(nome)); });
-        XML_SetCharacterDataHandler(parser_, [](void* p, const XML_Char* s, int n) {
-            static_cast<ParserParte*>(p)->texto_(s, n);
-        });
+        XML_SetCharacterDataHandler(
+            parser_, [](void* p, const XML_Char* s, int n) { static_cast<ParserParte*>(p)->texto_(s, n); });
         nomeParte_ = parte;
     }
     ~ParserParte() {
@@ -386,7 +385,8 @@ private:
             } else if (linha_.numero > m.linha1 && linha_.numero <= m.linha2 &&
                        static_cast<size_t>(m.coluna1) < dono_.limiteColunas_) {
                 const auto topo = topos_.find(&m - verticais_.data());
-                if (topo != topos_.end() && linha_.Celula(static_cast<size_t>(m.coluna1)).tipo == TCelula::Tipo::Vazia) {
+                if (topo != topos_.end() &&
+                    linha_.Celula(static_cast<size_t>(m.coluna1)).tipo == TCelula::Tipo::Vazia) {
                     if (linha_.celulas.size() <= static_cast<size_t>(m.coluna1)) {
                         linha_.celulas.resize(static_cast<size_t>(m.coluna1) + 1);
                     }

@@ -1,6 +1,6 @@
 #include "planilhas/ModeloPlanilha.h"
 
-#include "dados/DatConn.h"
+#include "dados/BancoDados.h"
 #include "dados/SQLListas.h"
 #include "planilhas/ColunasInsumos.h"
 #include "planilhas/GravadorXLSX.h"
@@ -14,9 +14,9 @@ namespace {
 
 constexpr lxw_row_t kUltimaLinha = LXW_ROW_MAX - 1;
 
-std::vector<std::pair<std::string, std::string>> UnidadesDoCadastro() {
+std::vector<std::pair<std::string, std::string>> UnidadesDoCadastro(TConexao& conexao) {
     std::vector<std::pair<std::string, std::string>> unidades;
-    TConsulta consulta(&dm_DatConn->adocon_korvex);
+    TConsulta consulta(&conexao);
     for (consulta.Abrir(SQLUnidades()); !consulta.Fim(); consulta.Proximo()) {
         unidades.emplace_back(consulta.Texto("codunid"), consulta.Texto("descunid"));
     }
@@ -25,8 +25,8 @@ std::vector<std::pair<std::string, std::string>> UnidadesDoCadastro() {
 
 } // namespace
 
-void GravarModeloPlanilha(const std::string& arquivo) {
-    const auto unidades = UnidadesDoCadastro();
+void GravarModeloPlanilha(const std::string& arquivo, TConexao& conexao) {
+    const auto unidades = UnidadesDoCadastro(conexao);
     TGravadorXLSX gravador(arquivo);
     lxw_workbook* livro = gravador.Livro();
     lxw_worksheet* insumos = workbook_add_worksheet(livro, kAbaInsumos);

@@ -4,9 +4,11 @@
 
 #include <string>
 
+class TConexao;
+
 // Writes the template to `arquivo` (an .xlsx): the sheet "Insumos" with the header (bold,
 // frozen), the example row, text cells for the codes and the coefficient's number format, and
 // data validation lists of the types (E, N, R, P) and of the units of the register (on the
-// sheet "Unidades", with their descriptions). Reads the units on the program's connection.
+// sheet "Unidades", with their descriptions), read on the connection.
 // Throws ErroEntradaSaida naming the file when it cannot be written; nothing is left then.
-void GravarModeloPlanilha(const std::string& arquivo);
+void GravarModeloPlanilha(const std::string& arquivo, TConexao& conexao);

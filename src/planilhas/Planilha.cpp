@@ -82,7 +82,10 @@ public:
     TLeitorCSVPlanilha& operator=(const TLeitorCSVPlanilha&) = delete;
 
     std::string Descricao() const override {
-        return std::string("arquivo CSV em ") + (cp1252_ ? "Windows-1252" : bom_ ? "UTF-8 com BOM" : "UTF-8") +
+        return std::string("arquivo CSV em ") +
+               (cp1252_ ? "Windows-1252"
+                : bom_  ? "UTF-8 com BOM"
+                        : "UTF-8") +
                ", separado por \"" + formato_.separador + "\"";
     }
 
@@ -113,6 +116,8 @@ public:
     }
 
     int ContarLinhas() override {
+        Fechar();
+        Abrir();
         int linhas = 0;
         for (TLinhaPlanilha linha; ProximaLinha(linha);) {
             ++linhas;
