@@ -334,4 +334,24 @@ TEST_F(ImportarAdminTeste, PlanilhaEModeloPelaLinhaDeComando) {
     EXPECT_THAT(saida, ::testing::StartsWith("Erro: Não foi possível gravar o arquivo " + semPasta.string() + ": "));
 }
 
+// A file of half a million bad lines (1 MiB of empty lines) is checked under a memory limit far
+// below what keeping its messages would take: each is printed as it is found, and all are told.
+TEST_F(ImportarAdminTeste, ValidarDeMuitasLinhasInvalidasEmMemoriaLimitada) {
+    const fs::path arquivo = ambiente.Raiz() / "vazias.txt";
+    std::ofstream(arquivo, std::ios::binary) << std::string(1 << 20, '\n');
+    const std::string comando = "ulimit -v 80000; KORVEX_RAIZ='" + ambiente.Raiz().string() +
+                                "' '" KORVEX_ADMIN "' validar " + kInscricaoTeste + " 1 '" + arquivo.string() +
+                                "' 2>&1 | tail -n 2";
+    FILE* p = popen(comando.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    std::string fim;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
+        fim.append(buf, n);
+    }
+    pclose(p);
+    EXPECT_EQ(fim, "linha 1048576: Erro no Tipo do Insumo! Tipo do Insumo [] não existe.\n"
+                   "1048576 linhas inválidas de 1048576.\n");
+}
+
 } // namespace
