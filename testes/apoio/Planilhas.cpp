@@ -9,20 +9,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A Python text literal of any bytes.
-std::string Literal(const std::string& texto) {
+std::string LiteralPython(const std::string& texto) {
     std::string saida = "b'";
     for (unsigned char c : texto) {
         char hex[5];
         std::snprintf(hex, sizeof hex, "\\x%02x", c);
         saida += hex;
     }
-    return saida + "'";
+    return saida + "'.decode()";
 }
-
-} // namespace
 
 bool ExecutarPython(const std::string& programa) {
     char nome[] = "/tmp/korvex-planilha-XXXXXX.py";
@@ -51,15 +46,15 @@ bool ExecutarPython(const std::string& programa) {
 
 fs::path GravarPlanilhaOpenpyxl(const fs::path& destino, const std::string& corpo) {
     ExecutarPython("import openpyxl, datetime\nwb = openpyxl.Workbook()\nws = wb.active\n" + corpo + "\nwb.save(" +
-                   Literal(destino.string()) + ".decode())\n");
+                   LiteralPython(destino.string()) + ")\n");
     return destino;
 }
 
 fs::path GravarZip(const fs::path& destino, const std::map<std::string, std::string>& partes) {
     std::string programa =
-        "import zipfile\nz = zipfile.ZipFile(" + Literal(destino.string()) + ".decode(), 'w', zipfile.ZIP_DEFLATED)\n";
+        "import zipfile\nz = zipfile.ZipFile(" + LiteralPython(destino.string()) + ", 'w', zipfile.ZIP_DEFLATED)\n";
     for (const auto& [nome, conteudo] : partes) {
-        programa += "z.writestr(" + Literal(nome) + ".decode(), " + Literal(conteudo) + ")\n";
+        programa += "z.writestr(" + LiteralPython(nome) + ", " + LiteralPython(conteudo) + ".encode())\n";
     }
     ExecutarPython(programa + "z.close()\n");
     return destino;

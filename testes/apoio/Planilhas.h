@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// A Python text literal of the UTF-8 text, whatever bytes it holds.
+std::string LiteralPython(const std::string& texto);
+
 // Runs a Python program (Debian's /usr/bin/python3); fails the test (ADD_FAILURE) and gives
 // false when it does not end well.
 bool ExecutarPython(const std::string& programa);

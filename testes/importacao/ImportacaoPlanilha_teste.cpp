@@ -40,16 +40,7 @@ const std::vector<Entrada> kEntradas = {
     {"N", "73181500", "", "Parafuso sextavado", "000000012345670", "0.1234567", "2", "", ""},
 };
 
-// Python text literal of UTF-8 text.
-std::string Py(const std::string& texto) {
-    std::string saida = "b'";
-    for (unsigned char c : texto) {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        saida += hex;
-    }
-    return saida + "'.decode()";
-}
+const auto Py = LiteralPython;
 
 class ImportacaoPlanilhaTeste : public ::testing::Test {
 protected:
