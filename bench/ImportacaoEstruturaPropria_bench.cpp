@@ -1,4 +1,4 @@
-// Own-structure import speed against the real limit of the same work: a 20,000-line file (the
+// Import speed against the real limit of the same work: a 20,000-line file (the
 // four input types, specifications of about 200 characters) read line by line, its fields cut and
 // converted, and each line inserted with one prepared, bound INSERT in one transaction, with no
 // check. The import does the same and, for each line, the lookups and the duplicate check. Also
@@ -11,10 +11,16 @@
 // (a product whose thousands of inputs share one NCM) it must still find its rows at once. The
 // import runs into an empty product and into one that already holds as many inputs; each is
 // printed with its ratio to the limit, in elapsed and in CPU time (the machine may be shared).
+//
+// The same inputs then come in from a CSV file (UTF-8, ";", decimal comma) and from an .xlsx
+// workbook (written with libxlsxwriter), each import in a process of its own so that its peak
+// memory is its own; both are printed against the own-structure import of the same inputs, run
+// the same way, in time and in peak memory (and the peak of a process that only connects).
 
 #include "ApoioBench.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Cp1252.h"
+#include "comum/Numeros.h"
 #include "comum/Plataforma.h"
 #include "comum/RotinasUteis.h"
 #include "dados/BancoDados.h"
@@ -24,6 +30,10 @@
 #include "importacao/LeitorArquivoTexto.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,7 +106,7 @@ void Preparar(TConexao& c) {
                        "', '" + Detalhe(d) + "', 'Item " + NCM(n) + "/" + Detalhe(d) + "')");
         }
     }
-    for (int p = 1; p <= 3; ++p) {
+    for (int p = 1; p <= 6; ++p) {
         c.Executar("INSERT INTO KX_EXPPRODUTO (emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
                    "exp_tipoprodvlt, exp_modprod) VALUES ('" +
                    kInscricao + "', " + std::to_string(p) + ", '1', '85287200', '0401', '001', 'M" + std::to_string(p) +
@@ -204,6 +214,93 @@ void Importar(TConexao& c, const fs::path& arquivo, const std::string& codProd) 
     }
 }
 
+// The inputs as a spreadsheet writes them: a CSV file and an .xlsx workbook of the "Insumos"
+// columns.
+void GravarPlanilhas(const std::vector<Insumo>& linhas, const fs::path& csv, const fs::path& xlsx) {
+    {
+        std::ofstream saida(csv, std::ios::binary);
+        saida << "\xEF\xBB\xBFTipo;NCM;Detalhe;Descrição;Coeficiente Técnico;Unidade;Part Number;Especificação "
+                 "Técnica\r\n";
+        for (const auto& r : linhas) {
+            saida << r.tipo << ';' << r.ncm << ';' << r.detalhe << ';' << r.descricao << ';'
+                  << FormatoGeral(r.coeficiente) << ';' << r.unidade << ';' << r.codEmpresa << ";\"" << r.especificacao
+                  << "\"\r\n";
+        }
+    }
+    lxw_workbook_options opcoes = {};
+    opcoes.constant_memory = LXW_TRUE;
+    lxw_workbook* livro = workbook_new_opt(xlsx.c_str(), &opcoes);
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Insumos");
+    const char* const cabecalho[] = {"Tipo",
+                                     "NCM",
+                                     "Detalhe",
+                                     "Descrição",
+                                     "Coeficiente Técnico",
+                                     "Unidade",
+                                     "Part Number",
+                                     "Especificação Técnica"};
+    for (lxw_col_t k = 0; k < 8; ++k) {
+        worksheet_write_string(folha, 0, k, cabecalho[k], nullptr);
+    }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const Insumo& r = linhas[i];
+        const auto l = static_cast<lxw_row_t>(i + 1);
+        const std::string* textos[] = {&r.tipo, &r.ncm,     &r.detalhe,    &r.descricao,
+                                       nullptr, &r.unidade, &r.codEmpresa, &r.especificacao};
+        for (lxw_col_t k = 0; k < 8; ++k) {
+            if (!textos[k]) {
+                worksheet_write_number(folha, l, k, r.coeficiente, nullptr);
+            } else if (!textos[k]->empty()) {
+                worksheet_write_string(folha, l, k, textos[k]->c_str(), nullptr);
+            }
+        }
+    }
+    if (workbook_close(livro) != LXW_NO_ERROR) {
+        std::fprintf(stderr, "Não foi possível gravar %s\n", xlsx.c_str());
+        std::exit(1);
+    }
+}
+
+// One import in a process of its own: its elapsed time and its peak resident memory (MiB).
+// Without a file, the process only connects.
+struct Medida {
+    double parede = 0;
+    double picoMiB = 0;
+};
+
+Medida ImportarEmProcesso(const fs::path& arquivo, const std::string& codProd) {
+    int canal[2];
+    if (pipe(canal) != 0) {
+        std::exit(1);
+    }
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(canal[0]);
+        TConexao c;
+        c.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+        CriarInfoGerais(&c);
+        double parede = 0;
+        if (!arquivo.empty()) {
+            parede = Medir([&] { Importar(c, arquivo, codProd); }).parede;
+        }
+        const ssize_t escrito = write(canal[1], &parede, sizeof parede);
+        _exit(escrito == sizeof parede ? 0 : 1);
+    }
+    close(canal[1]);
+    Medida m;
+    const ssize_t lido = read(canal[0], &m.parede, sizeof m.parede);
+    close(canal[0]);
+    int status = 0;
+    rusage uso{};
+    wait4(filho, &status, 0, &uso);
+    if (lido != sizeof m.parede || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "A importação de %s falhou.\n", arquivo.c_str());
+        std::exit(1);
+    }
+    m.picoMiB = uso.ru_maxrss / 1024.0;
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -244,7 +341,8 @@ int main(int argc, char* argv[]) {
     const Tempo limite = Medir([&] { ImportarSemChecagens(c, arquivo, 3); });
     const Tempo validacao = Medir([&] {
         TclsImportacaoEstruturaPropria importacao(c);
-        if (!importacao.ValidarArquivo({arquivo.string(), kInscricao, "1", "0401", false}).invalidas.empty()) {
+        if (importacao.ValidarArquivo({arquivo.string(), kInscricao, "1", "0401", false}, [](const TRecusa&) {})
+                .invalidas != 0) {
             std::fprintf(stderr, "A validação recusou linhas do arquivo.\n");
             std::exit(1);
         }
@@ -263,6 +361,25 @@ int main(int argc, char* argv[]) {
     mostrar("validação sem gravar, produto vazio", validacao);
     std::printf("validação / importação (produto vazio): %.2fx parede, %.2fx cpu\n", validacao.parede / vazio.parede,
                 validacao.cpu / vazio.cpu);
+
+    // The same inputs from spreadsheets, each import in a process of its own.
+    const fs::path csv = raiz / "insumos.csv";
+    const fs::path xlsx = raiz / "insumos.xlsx";
+    GravarPlanilhas(linhas, csv, xlsx);
+    const Medida base = ImportarEmProcesso({}, "");
+    const Medida propria = ImportarEmProcesso(arquivo, "4");
+    const Medida deCsv = ImportarEmProcesso(csv, "5");
+    const Medida deXlsx = ImportarEmProcesso(xlsx, "6");
+    std::printf("\n%-44s %10s %9s %11s %9s %9s\n", "em processo próprio, produto vazio", "linhas/s", "parede",
+                "pico (MiB)", "x tempo", "x pico");
+    auto mostrarMedida = [&](const std::string& nome, Medida m) {
+        std::printf("%-44s %10.0f %8.3fs %11.1f %8.2fx %8.2fx\n", nome.c_str(), m.parede > 0 ? n / m.parede : 0.0,
+                    m.parede, m.picoMiB, m.parede / propria.parede, m.picoMiB / propria.picoMiB);
+    };
+    std::printf("%-44s %10s %9s %11.1f\n", "só a conexão", "", "", base.picoMiB);
+    mostrarMedida("arquivo de estrutura própria", propria);
+    mostrarMedida("CSV (" + std::to_string(fs::file_size(csv) / 1024) + " KiB)", deCsv);
+    mostrarMedida(".xlsx (" + std::to_string(fs::file_size(xlsx) / 1024) + " KiB)", deXlsx);
     c.Fechar();
     fs::remove_all(raiz);
     return 0;

@@ -1,5 +1,6 @@
-// korvex-admin importar and validar: the own-structure import run without windows, into one
-// product of one company, and the check of a whole file against that product. Running the
+// korvex-admin importar and validar: the import run without windows (an own-structure file, a
+// CSV file or an .xlsx workbook), into one product of one company, and the check of a whole
+// file against that product; modelo-planilha: the empty workbook to fill in. Running the
 // command is the user's confirmation, so no question is asked; the import's log lines go to
 // stdout, the outcome box to stdout or stderr.
 
@@ -12,6 +13,7 @@
 #include "dados/DatConn.h"
 #include "dados/clsTabACCESS.h"
 #include "importacao/ImportacaoEstruturaPropria.h"
+#include "planilhas/ModeloPlanilha.h"
 
 #include <iostream>
 #include <optional>
@@ -95,11 +97,13 @@ int ComandoValidar(const Argumentos& args) {
         return 1;
     }
     TclsImportacaoEstruturaPropria importacao(dm_DatConn->adocon_korvex);
-    const TValidacaoArquivo validacao = importacao.ValidarArquivo(*parametros);
-    for (const auto& linha : validacao.invalidas) {
-        std::cout << "linha " << linha.numero << ": " << EmUmaLinha(linha.mensagem) << "\n";
-    }
-    const size_t invalidas = validacao.invalidas.size();
+    // Each refusal is printed as it is found and forgotten: a file of any size is checked in
+    // bounded memory, and every refusal is told.
+    const TValidacaoArquivo validacao = importacao.ValidarArquivo(*parametros, [](const TRecusa& recusa) {
+        std::cout << "linha " << recusa.numero << (recusa.coluna ? ", coluna " + *recusa.coluna : std::string()) << ": "
+                  << EmUmaLinha(recusa.mensagem) << "\n";
+    });
+    const int invalidas = validacao.invalidas;
     if (invalidas == 0) {
         std::cout << "Arquivo válido: " << validacao.linhas
                   << (validacao.linhas == 1 ? " linha passou" : " linhas passaram")
@@ -109,4 +113,19 @@ int ComandoValidar(const Argumentos& args) {
     std::cout << invalidas << (invalidas == 1 ? " linha inválida" : " linhas inválidas") << " de " << validacao.linhas
               << ".\n";
     return 1;
+}
+
+int ComandoModeloPlanilha(const Argumentos& args) {
+    if (args.size() != 1) {
+        std::cerr << "Uso: korvex-admin modelo-planilha ARQUIVO.xlsx\n";
+        return 2;
+    }
+    CaixasConsole caixas;
+    dm_DatConn = std::make_unique<Tdm_DatConn>();
+    if (!dm_DatConn->Conectar()) {
+        return 1;
+    }
+    GravarModeloPlanilha(args[0], dm_DatConn->adocon_korvex);
+    std::cout << "Modelo de planilha gravado em " << args[0] << ".\n";
+    return 0;
 }

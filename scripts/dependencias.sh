@@ -10,6 +10,7 @@ PACOTES=(
     postgresql-15 libpq-dev
     libcurl4-openssl-dev
     libjpeg62-turbo-dev
+    libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib
     dpkg-dev desktop-file-utils

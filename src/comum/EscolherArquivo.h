@@ -1,5 +1,6 @@
 #pragma once
-// The open-file dialog through which a window asks the user for an existing file. The
+// The file dialog through which a window asks the user for an existing file, or for the name
+// of a file to write. The
 // window describes its dialog (name, title, filter, default extension) and calls the
 // free function; the program installs the Qt implementation and tests install a
 // scripted one (EscolhaArquivoRoteiro).
@@ -13,10 +14,11 @@ struct DialogoArquivo {
     std::string titulo;         // caption of the dialog
     std::string filtro;         // pairs "description|masks", masks separated by ";": "Arquivos de Produtos|*.txt"
     std::string extensaoPadrao; // added to a typed name without extension ("*.txt" or "txt")
+    bool salvar = false;        // asks where to write a new file (a file there is replaced after asking)
     bool operator==(const DialogoArquivo&) const = default;
 };
 
-// What shows the open-file dialog.
+// What shows the file dialog.
 class IEscolhaArquivo {
 public:
     virtual ~IEscolhaArquivo() = default;

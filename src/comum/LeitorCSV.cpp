@@ -2,74 +2,138 @@
 
 #include "comum/Erros.h"
 
-std::vector<RegistroCSV> LerCSV(const std::string& texto, const std::string& nome) {
-    std::vector<RegistroCSV> registros;
-    size_t i = 0;
-    int linha = 1;
-    if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        i = 3;
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr size_t kTamanhoBloco = 64 * 1024;
+} // namespace
+
+LeitorCSV::LeitorCSV(std::function<size_t(char*, size_t)> ler, std::string nome, FormatoCSV formato)
+    : ler_(std::move(ler)), nome_(std::move(nome)), formato_(formato), buffer_(kTamanhoBloco) {}
+
+int LeitorCSV::Olhar() {
+    if (posicao_ == tamanho_) {
+        if (fim_) {
+            return -1;
+        }
+        tamanho_ = ler_(buffer_.data(), buffer_.size());
+        posicao_ = 0;
+        if (tamanho_ == 0) {
+            fim_ = true;
+            return -1;
+        }
+        if (inicio_) {
+            inicio_ = false;
+            // A byte order mark split across two reads cannot happen: the first read of a
+            // file of at least three bytes gives them all, since the sources read whole blocks.
+            if (tamanho_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+                posicao_ = 3;
+                return Olhar();
+            }
+        }
     }
-    while (i < texto.size()) {
-        RegistroCSV r{linha, {}, {}};
+    return static_cast<unsigned char>(buffer_[posicao_]);
+}
+
+void LeitorCSV::Avancar() {
+    ++posicao_;
+}
+
+bool LeitorCSV::Proximo(RegistroCSV& r) {
+    const char separador = formato_.separador;
+    for (;;) {
+        if (Olhar() < 0) {
+            return false;
+        }
+        r.linha = linha_;
+        r.campos.clear();
+        r.entreAspas.clear();
         bool fimRegistro = false;
         while (!fimRegistro) {
             std::string campo;
             bool aspas = false;
-            if (i < texto.size() && texto[i] == '"') {
+            int c = Olhar();
+            if (c == '"') {
                 aspas = true;
-                ++i;
-                bool fechou = false;
-                while (i < texto.size()) {
-                    if (texto[i] == '"') {
-                        if (i + 1 < texto.size() && texto[i + 1] == '"') {
+                Avancar();
+                for (;;) {
+                    c = Olhar();
+                    if (c < 0) {
+                        throw ErroGeral(nome_ + ", linha " + std::to_string(r.linha) + ": aspas sem fechamento.");
+                    }
+                    Avancar();
+                    if (c == '"') {
+                        if (Olhar() == '"') {
                             campo += '"';
-                            i += 2;
+                            Avancar();
                             continue;
                         }
-                        ++i;
-                        fechou = true;
                         break;
                     }
-                    if (texto[i] == '\n') {
-                        ++linha;
+                    if (c == '\n') {
+                        ++linha_;
                     }
-                    campo += texto[i++];
+                    campo += static_cast<char>(c);
                 }
-                if (!fechou) {
-                    throw ErroGeral(nome + ", linha " + std::to_string(r.linha) + ": aspas sem fechamento.");
-                }
-                if (i < texto.size() && texto[i] != ',' && texto[i] != '\n' && texto[i] != '\r') {
-                    throw ErroGeral(nome + ", linha " + std::to_string(linha) +
-                                    ": caractere inesperado depois de um campo entre aspas.");
-                }
-            } else {
-                while (i < texto.size() && texto[i] != ',' && texto[i] != '\n' && texto[i] != '\r') {
-                    if (texto[i] == '"') {
-                        throw ErroGeral(nome + ", linha " + std::to_string(linha) +
-                                        ": aspas no meio de um campo sem aspas.");
+                c = Olhar();
+                if (c >= 0 && c != separador && c != '\n' && c != '\r') {
+                    if (!formato_.tolerante) {
+                        throw ErroGeral(nome_ + ", linha " + std::to_string(linha_) +
+                                        ": caractere inesperado depois de um campo entre aspas.");
                     }
-                    campo += texto[i++];
                 }
+            }
+            // The unquoted field, or what a tolerant reading keeps after a closing quote.
+            for (c = Olhar(); c >= 0 && c != separador && c != '\n' && c != '\r'; c = Olhar()) {
+                if (c == '"' && !formato_.tolerante) {
+                    throw ErroGeral(nome_ + ", linha " + std::to_string(linha_) +
+                                    ": aspas no meio de um campo sem aspas.");
+                }
+                campo += static_cast<char>(c);
+                Avancar();
             }
             r.campos.push_back(std::move(campo));
             r.entreAspas.push_back(aspas);
-            if (i < texto.size() && texto[i] == ',') {
-                ++i;
+            if (c == separador) {
+                Avancar();
                 continue;
             }
-            if (i < texto.size() && texto[i] == '\r') {
-                ++i;
+            if (c == '\r') {
+                Avancar();
+                c = Olhar();
+                if (c != '\n') {
+                    ++linha_;
+                }
             }
-            if (i < texto.size() && texto[i] == '\n') {
-                ++i;
-                ++linha;
+            if (c == '\n') {
+                Avancar();
+                ++linha_;
             }
             fimRegistro = true;
         }
         // A blank line carries no record.
         if (!(r.campos.size() == 1 && r.campos[0].empty() && !r.entreAspas[0])) {
-            registros.push_back(std::move(r));
+            return true;
         }
+    }
+}
+
+std::vector<RegistroCSV> LerCSV(const std::string& texto, const std::string& nome) {
+    size_t lido = 0;
+    LeitorCSV leitor(
+        [&texto, &lido](char* destino, size_t n) {
+            const size_t parte = std::min(n, texto.size() - lido);
+            std::memcpy(destino, texto.data() + lido, parte);
+            lido += parte;
+            return parte;
+        },
+        nome);
+    std::vector<RegistroCSV> registros;
+    RegistroCSV registro;
+    while (leitor.Proximo(registro)) {
+        registros.push_back(std::move(registro));
+        registro = {};
     }
     return registros;
 }

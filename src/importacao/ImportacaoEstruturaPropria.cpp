@@ -4,8 +4,16 @@
 #include "comum/Erros.h"
 #include "comum/RotinasUteis.h"
 #include "dados/SelAccessUsoGeral.h"
-#include "importacao/LeitorArquivoTexto.h"
+#include "importacao/FonteInsumos.h"
 #include "importacao/clsLexInsumoTXT.h"
+
+std::string TextoRecusa(const TRecusa& recusa) {
+    if (!recusa.planilha) {
+        return recusa.mensagem;
+    }
+    return "Linha " + std::to_string(recusa.numero) + " da planilha" +
+           (recusa.coluna ? ", coluna \"" + *recusa.coluna + "\"" : std::string()) + ": " + recusa.mensagem;
+}
 
 void TclsImportacaoEstruturaPropria::Registrar(const std::string& linha) {
     if (AoRegistrar) {
@@ -27,7 +35,7 @@ TResultadoImportacao TclsImportacaoEstruturaPropria::ImportarArquivo(const TPara
         if (!conexao_.EmTransacao()) {
             conexao_.IniciarTransacao();
         }
-        ImportarLinhas(parametros, [](int, const std::string& mensagem) { throw ErroGeral(mensagem); });
+        ImportarLinhas(parametros, [](const TRecusa& recusa) { throw ErroGeral(TextoRecusa(recusa)); });
         conexao_.ConfirmarTransacao();
     } catch (const std::exception& e) {
         mensagemErro_ = e.what();
@@ -47,22 +55,29 @@ TResultadoImportacao TclsImportacaoEstruturaPropria::ImportarArquivo(const TPara
     return TResultadoImportacao::Concluida;
 }
 
-TValidacaoArquivo TclsImportacaoEstruturaPropria::ValidarArquivo(const TParametrosImportacao& parametros) {
+TValidacaoArquivo TclsImportacaoEstruturaPropria::ValidarArquivo(const TParametrosImportacao& parametros,
+                                                                 const std::function<void(const TRecusa&)>& aoRecusar) {
     if (conexao_.EmTransacao()) {
         throw ErroGeral("A validação do arquivo precisa de uma conexão sem transação aberta.");
     }
     TValidacaoArquivo validacao;
     TTransacao transacao(conexao_); // never confirmed: rolled back when it leaves scope
-    validacao.linhas = ImportarLinhas(parametros, [&validacao](int numero, const std::string& mensagem) {
-        validacao.invalidas.push_back({numero, mensagem});
+    validacao.linhas = ImportarLinhas(parametros, [&validacao, &aoRecusar](const TRecusa& recusa) {
+        ++validacao.invalidas;
+        aoRecusar(recusa);
     });
     return validacao;
 }
 
 int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& parametros,
-                                                   const std::function<void(int, const std::string&)>& aoRecusar) {
-    const std::string& arquivo = parametros.arquivo;
-    const int linhas = ContaLinhas(arquivo);
+                                                   const std::function<void(const TRecusa&)>& aoRecusar) {
+    const std::unique_ptr<TFonteInsumos> fonte = AbrirFonteInsumos(parametros.arquivo);
+    fonte->AoRegistrar = [this](const std::string& linha) { Registrar(linha); };
+    const bool planilha = !fonte->Descricao().empty();
+    if (planilha) {
+        Registrar("Lendo " + fonte->Descricao() + ".");
+    }
+    const int linhas = fonte->Contar();
     if (linhas <= 0) {
         throw ErroGeral("Erro no Arquivo! Este encontra-se VAZIO.");
     }
@@ -71,24 +86,24 @@ int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& 
     }
     Registrar("Recebendo arquivo de insumo - [" + std::to_string(linhas) + "] registros\r\n");
 
-    TclsLeitorArquivoTexto leitor(arquivo, kTamanhoLinhaEstruturaPropria);
+    const TDestinoInsumos destino{parametros.inscricao, parametros.codProd, parametros.codProdVlt};
     TclsInfoInsumoTXT insumo;
-    std::string linha;
     int numero = 0;
-    while (leitor.LerLinha(linha)) {
-        ++numero;
+    int lidas = 0;
+    while (fonte->Proximo(insumo, destino, numero)) {
+        ++lidas;
         if (AoProcessarEventos) {
             AoProcessarEventos();
         }
-        insumo.LerLinha(linha, parametros.inscricao, parametros.codProdVlt, parametros.codProd);
         if (insumo.Validar()) {
             insumo.Gravar();
         } else {
-            aoRecusar(numero, insumo.MensagemErro());
+            const auto coluna = insumo.ColunaErro();
+            aoRecusar({numero, coluna ? fonte->NomeColuna(*coluna) : std::nullopt, insumo.MensagemErro(), planilha});
         }
         if (AoAvancarProgresso) {
             AoAvancarProgresso();
         }
     }
-    return numero;
+    return lidas;
 }

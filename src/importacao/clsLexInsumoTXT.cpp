@@ -4,6 +4,7 @@
 #include "comum/Erros.h"
 #include "comum/Numeros.h"
 #include "comum/RotinasUteis.h"
+#include "comum/Utf8.h"
 #include "dados/InsAccessUsoGeral.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "regras/RegrasInsumo.h"
@@ -36,14 +37,19 @@ double Coeficiente(std::string_view campo) {
 
 } // namespace
 
-void TclsInfoInsumoTXT::LerLinha(std::string_view linha, const std::string& inscricao, const std::string& codProdVlt,
-                                 const std::string& codProd) {
-    linha = linha.substr(0, kTamanhoLinhaEstruturaPropria);
+void TclsInfoInsumoTXT::Completar(const std::string& inscricao, const std::string& codProdVlt,
+                                  const std::string& codProd) {
     Set_emp_inscvlt(inscricao);
     Fexp_codprodvlt = codProdVlt;
     Set_exp_codprod(codProd);
     Set_exp_codins(ProximoCodigoInsumo(inscricao, exp_codprod()));
+    FMotivos.clear();
+}
 
+void TclsInfoInsumoTXT::LerLinha(std::string_view linha, const std::string& inscricao, const std::string& codProdVlt,
+                                 const std::string& codProd) {
+    linha = linha.substr(0, kTamanhoLinhaEstruturaPropria);
+    Completar(inscricao, codProdVlt, codProd);
     Set_exp_tipoins(Texto(linha, 1, 1));
     Set_exp_ncmins(Texto(linha, 2, 8));
     Set_exp_detinsvlt(Texto(linha, 10, 4));
@@ -58,12 +64,64 @@ void TclsInfoInsumoTXT::LerLinha(std::string_view linha, const std::string& insc
     Set_exp_espetec(Texto(linha, 315, kTamanhoLinhaEstruturaPropria - 314));
 }
 
+void TclsInfoInsumoTXT::LerCampos(const TCamposInsumo& campos, const std::string& inscricao,
+                                  const std::string& codProdVlt, const std::string& codProd) {
+    Completar(inscricao, codProdVlt, codProd);
+    FMotivos = campos.motivos;
+    Set_exp_tipoins(Aparar(campos.tipo));
+    Set_exp_ncmins(Aparar(campos.ncm));
+    Set_exp_detinsvlt(Aparar(campos.detalhe));
+    if (exp_tipoins() == "P") {
+        Set_exp_descins(DescricaoDetalheNCM(exp_ncmins(), exp_detinsvlt()));
+    } else {
+        Set_exp_descins(Aparar(campos.descricao));
+    }
+    Fexp_coeftec = campos.coeficiente;
+    Set_codunid(Aparar(campos.unidade));
+    Set_ins_codemp(Aparar(campos.partNumber));
+    Set_exp_espetec(Aparar(campos.especificacao));
+}
+
+bool TclsInfoInsumoTXT::Falhar(std::optional<TColunaInsumo> coluna, std::string mensagem) {
+    FColunaErro = coluna;
+    FMensagemErro = std::move(mensagem);
+    if (coluna) {
+        if (const auto motivo = FMotivos.find(*coluna); motivo != FMotivos.end()) {
+            FMensagemErro += " (" + motivo->second + ")";
+        }
+    }
+    return false;
+}
+
 bool TclsInfoInsumoTXT::Validar() {
     FMensagemErro.clear();
+    FColunaErro.reset();
     TRegrasInsumo::DescartarDetalhe(*this);
     if (const auto falha = TRegrasInsumo().ConferirComoEstruturaPropria(*this, exp_codprodvlt())) {
-        FMensagemErro = falha->mensagem;
-        return false;
+        return Falhar(ColunaDoCampo(falha->campo), falha->mensagem);
+    }
+    // The free texts go into the export file as they are: each must fit its field there.
+    const std::pair<TColunaInsumo, const std::string*> textos[] = {{TColunaInsumo::Descricao, &Fexp_descins},
+                                                                   {TColunaInsumo::PartNumber, &Fins_codemp},
+                                                                   {TColunaInsumo::Especificacao, &Fexp_espetec}};
+    for (const auto& [coluna, texto] : textos) {
+        const TDefinicaoColunaInsumo& definicao = DefinicaoColuna(coluna);
+        const std::string inicio = std::string(definicao.erro) + " " + definicao.nome +
+                                   " referente ao Insumo do Tipo [" + DescricaoTipo() + "] e NCM [" + exp_ncmins() +
+                                   "] ";
+        for (size_t i = 0; i < texto->size();) {
+            const size_t antes = i;
+            if (CodigoCp1252(LerUtf8(*texto, i)) < 0) {
+                return Falhar(coluna, inicio + "tem o caractere [" + texto->substr(antes, i - antes) +
+                                          "], que o arquivo da listagem não aceita.");
+            }
+        }
+        const size_t tamanho = TamanhoUtf8(*texto);
+        if (tamanho > definicao.largura) {
+            return Falhar(coluna, inicio + "tem " + std::to_string(tamanho) +
+                                      " caracteres; o arquivo da listagem aceita até " +
+                                      std::to_string(definicao.largura) + ".");
+        }
     }
     return true;
 }

@@ -10,17 +10,33 @@
 // A line shorter than a field gives what it holds of it; nothing past 4037 is read.
 
 #include "dados/clsLExInsumo.h"
+#include "planilhas/ColunasInsumos.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Length of a full line; nothing after it is read.
 inline constexpr size_t kTamanhoLinhaEstruturaPropria = 4037;
 
+// One input as a spreadsheet row gives it: each field's text as the cell shows it, the
+// coefficient's number, and why a cell could not be read as its field asks (a date where the
+// coefficient goes, a formula without its value), told after the message of a check that
+// fails on that field.
+struct TCamposInsumo {
+    std::string tipo, ncm, detalhe, descricao, unidade, partNumber, especificacao;
+    double coeficiente = 0.0;
+    std::map<TColunaInsumo, std::string> motivos;
+};
+
 class TclsInfoInsumoTXT : public TclsLExInsumo {
 public:
     // Message of the last failed validation; empty until one fails.
     const std::string& MensagemErro() const { return FMensagemErro; }
+    // The column of the field that the last failed validation is about; none when it is
+    // about the input as a whole (a duplicate).
+    std::optional<TColunaInsumo> ColunaErro() const { return FColunaErro; }
 
     // Fills the record from one line as it stands in the file (Windows-1252 bytes, no line
     // end), the company registration, the product's agency code and its sequence code
@@ -30,14 +46,26 @@ public:
     void LerLinha(std::string_view linha, const std::string& inscricao, const std::string& codProdVlt,
                   const std::string& codProd);
 
+    // The same from a spreadsheet row's fields, trimmed as a line's are.
+    void LerCampos(const TCamposInsumo& campos, const std::string& inscricao, const std::string& codProdVlt,
+                   const std::string& codProd);
+
     // Runs the own-structure checks of the input rules in order; the first that fails sets
-    // MensagemErro and gives false. Empties the item detail of "E", "N" and "R" inputs.
-    // Database errors are raised.
+    // MensagemErro and gives false. Then the texts must fit the export file: no more
+    // characters than its fields hold, and none that Windows-1252 lacks (which a line of the
+    // file never breaks, but a spreadsheet's cell can). Empties the item detail of "E", "N"
+    // and "R" inputs. Database errors are raised.
     bool Validar();
 
     // Inserts the record as a new input of the product. Database errors are raised.
     void Gravar();
 
 private:
+    // The company, the product and the product's next input code.
+    void Completar(const std::string& inscricao, const std::string& codProdVlt, const std::string& codProd);
+    bool Falhar(std::optional<TColunaInsumo> coluna, std::string mensagem);
+
     std::string FMensagemErro;
+    std::optional<TColunaInsumo> FColunaErro;
+    std::map<TColunaInsumo, std::string> FMotivos;
 };

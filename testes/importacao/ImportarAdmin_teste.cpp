@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -298,6 +299,59 @@ TEST_F(ImportarAdminTeste, ValidarMostraCadaLinhaInvalidaSemGravarNada) {
     const fs::path vazio = GravarArquivoEstruturaPropria(ambiente.Raiz(), {});
     EXPECT_EQ(Admin("validar " + kInscricaoTeste + " 2 '" + vazio.string() + "'"), 1);
     EXPECT_EQ(saida, "Erro: Erro no Arquivo! Este encontra-se VAZIO.\n");
+}
+
+// A spreadsheet through korvex-admin: validar names the row and the column of each refusal,
+// importar tells how it read the file; modelo-planilha writes the template.
+TEST_F(ImportarAdminTeste, PlanilhaEModeloPelaLinhaDeComando) {
+    const fs::path csv = ambiente.Raiz() / "insumos.csv";
+    std::ofstream(csv, std::ios::binary)
+        << "Tipo;NCM;Detalhe;Descri\xE7\xE3o;Coeficiente;Unidade;Especifica\xE7\xE3o\r\n"
+           "N;73181500;;Arruela;0,5;1;\r\n"
+           "N;73181500;;;0,5;1;\r\n"
+           "N;73181500;;Porca;0,5;99;\r\n";
+    const auto antes = Insumos(kProdutoComInsumos);
+    EXPECT_EQ(Admin("validar " + kInscricaoTeste + " 1 '" + csv.string() + "'"), 1);
+    EXPECT_EQ(saida, "linha 3, coluna Descrição: Erro na Descrição! Descrição referente ao Insumo do Tipo [Nacional] "
+                     "e NCM [73181500] encontra-se VAZIA\n"
+                     "linha 4, coluna Unidade: Erro na Unidade! Unidade [99] referente ao Insumo do Tipo [Nacional] e "
+                     "NCM [73181500] não encontrada em KX_UNIDADES. Favor providenciar atualização da tabela "
+                     "KX_UNIDADES, ou corrigir o campo CODUNID no cadastro de produtos.\n"
+                     "2 linhas inválidas de 3.\n");
+    EXPECT_EQ(Admin("importar " + kInscricaoTeste + " 1 '" + csv.string() + "'"), 1);
+    EXPECT_THAT(saida, ::testing::HasSubstr("Lendo arquivo CSV em Windows-1252, separado por \";\".\n"));
+    EXPECT_THAT(saida, ::testing::HasSubstr("[Linha 3 da planilha, coluna \"Descrição\": Erro na Descrição!"));
+    EXPECT_EQ(Insumos(kProdutoComInsumos), antes);
+
+    const fs::path modelo = ambiente.Raiz() / "modelo.xlsx";
+    EXPECT_EQ(Admin("modelo-planilha '" + modelo.string() + "'"), 0) << saida;
+    EXPECT_EQ(saida, "Modelo de planilha gravado em " + modelo.string() + ".\n");
+    EXPECT_GT(fs::file_size(modelo), 0u);
+    EXPECT_EQ(Admin("modelo-planilha"), 2);
+    EXPECT_EQ(saida, "Uso: korvex-admin modelo-planilha ARQUIVO.xlsx\n");
+    const fs::path semPasta = ambiente.Raiz() / "nao-existe" / "modelo.xlsx";
+    EXPECT_EQ(Admin("modelo-planilha '" + semPasta.string() + "'"), 1);
+    EXPECT_THAT(saida, ::testing::StartsWith("Erro: Não foi possível gravar o arquivo " + semPasta.string() + ": "));
+}
+
+// A file of half a million bad lines (1 MiB of empty lines) is checked under a memory limit far
+// below what keeping its messages would take: each is printed as it is found, and all are told.
+TEST_F(ImportarAdminTeste, ValidarDeMuitasLinhasInvalidasEmMemoriaLimitada) {
+    const fs::path arquivo = ambiente.Raiz() / "vazias.txt";
+    std::ofstream(arquivo, std::ios::binary) << std::string(1 << 20, '\n');
+    const std::string comando = "ulimit -v 80000; KORVEX_RAIZ='" + ambiente.Raiz().string() +
+                                "' '" KORVEX_ADMIN "' validar " + kInscricaoTeste + " 1 '" + arquivo.string() +
+                                "' 2>&1 | tail -n 2";
+    FILE* p = popen(comando.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    std::string fim;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
+        fim.append(buf, n);
+    }
+    pclose(p);
+    EXPECT_EQ(fim, "linha 1048576: Erro no Tipo do Insumo! Tipo do Insumo [] não existe.\n"
+                   "1048576 linhas inválidas de 1048576.\n");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "apoio/EstruturaPropria.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
+#include "apoio/Planilhas.h"
 #include "app/UJanelas.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/EscolherArquivo.h"
@@ -167,7 +168,10 @@ private slots:
                  "Selecione o arquivos contendo os insumo a serem importados");
         QCOMPARE(Controle<QPushButton>("btnEnviar")->text(), "&Importar");
         QVERIFY(Controle("btnBuscarDir")->isEnabled());
-        QCOMPARE(janela_->dlgCaminho, (DialogoArquivo{"dlgCaminho", "Abrir", "Arquivos de Produtos|*.txt", "*.txt"}));
+        QCOMPARE(LerFiltro(janela_->dlgCaminho.filtro).front(),
+                 (ParFiltro{"Arquivos de Produtos", {"*.txt", "*.csv", "*.xlsx"}}));
+        QCOMPARE(Controle<QPushButton>("btnModeloPlanilha")->text(), "&Gerar modelo de planilha...");
+        QVERIFY(Controle("btnModeloPlanilha")->isVisible());
 
         // The file dialog: a chosen file fills the path, a cancelled one keeps it.
         arquivos_->ResponderArquivo("/dados/insumos.txt");
@@ -357,6 +361,83 @@ private slots:
         QCOMPARE(caixas_->logs.back(), (QStringList{"Início da Importação dos arquivos de Estrutura Própria", "",
                                                     "Recebendo arquivo de insumo - [4] registros", ""}));
         QCOMPARE(InsumosDoProduto(conexao_, codProd), antes);
+    }
+
+    // A workbook goes through the same wizard, confirmation and log; a bad row names its row and
+    // column, and nothing is kept.
+    void importaUmaPlanilha() {
+        const std::string insumos = (pasta_.path() + "/insumos.xlsx").toStdString();
+        const std::string codigo =
+            "ws.append(['Tipo', 'NCM', 'Detalhe', 'Descrição', 'Coeficiente Técnico', "
+            "'Unidade', 'Especificação Técnica'])\n"
+            "ws.append(['N', '39269010', None, 'Etiqueta adesiva', '0,25', '1', None])\n"
+            "ws.append(['E', '85423110', None, 'Microcontrolador', 0.5, '1', 'Linha 1\\nLinha 2'])\n";
+        GravarPlanilhaOpenpyxl(insumos, codigo);
+        Listar(janela_.get());
+        ClicarCaixaDaLinha(Lista(janela_.get()), Lista(janela_.get())->topLevelItem(2));
+        const std::string codProd = Lista(janela_.get())->topLevelItem(2)->text(6).toStdString();
+        const auto antes = InsumosDoProduto(conexao_, codProd);
+        caixas_->Responder(kBotaoSim);
+        Importar(janela_.get(), insumos);
+        QCOMPARE(caixas_->Mostradas(), (std::vector<CaixaMostrada>{kPergunta, kSucesso}));
+        QCOMPARE(caixas_->logs.back(),
+                 (QStringList{"Início da Importação dos arquivos de Estrutura Própria", "",
+                              "Lendo planilha .xlsx, aba \"Sheet\".", "Recebendo arquivo de insumo - [2] registros", "",
+                              "Fim da Importação."}));
+        const auto depois = InsumosDoProduto(conexao_, codProd);
+        QCOMPARE(depois.size(), antes.size() + 2);
+        QVERIFY(QString::fromStdString(depois.back()).contains("|Microcontrolador|Linha 1\r\nLinha 2|0,5|"));
+
+        janela_ = std::make_unique<TFImportEstruturaPropria>();
+        janela_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela_.get()));
+        GravarPlanilhaOpenpyxl(insumos, "ws.append(['Tipo', 'NCM', 'Detalhe', 'Descrição', 'Coeficiente Técnico', "
+                                        "'Unidade', 'Especificação Técnica'])\n"
+                                        "ws.append(['N', '39269010', None, 'Porca', 1, '77', None])\n");
+        Listar(janela_.get());
+        ClicarCaixaDaLinha(Lista(janela_.get()), Lista(janela_.get())->topLevelItem(2));
+        caixas_->Responder(kBotaoSim);
+        Importar(janela_.get(), insumos);
+        QCOMPARE(caixas_->Mostradas().back(),
+                 (CaixaMostrada{TipoCaixa::Erro, "Erro",
+                                "Houve um erro ao executar esta operação! \n\n[Linha 2 da planilha, coluna "
+                                "\"Unidade\": Erro na Unidade! Unidade [77] referente ao Insumo do Tipo [Nacional] "
+                                "e NCM [39269010] não encontrada em KX_UNIDADES.\rFavor providenciar atualização da "
+                                "tabela KX_UNIDADES, ou corrigir o campo CODUNID no cadastro de produtos.]"}));
+        QCOMPARE(InsumosDoProduto(conexao_, codProd), depois);
+    }
+
+    // The template button: asks where, writes the workbook there, tells where it went; a cancelled
+    // dialog writes nothing, and a folder that cannot take it gets the error box.
+    void gravaOModeloDePlanilha() {
+        TrocarPagina(Controle(janela_.get(), "btAvancar"));
+        const std::string modelo = (pasta_.path() + "/meu modelo.xlsx").toStdString();
+        arquivos_->ResponderArquivo(modelo);
+        Clicar(janela_.get(), "btnModeloPlanilha");
+        QCOMPARE(arquivos_->Pedidos().back().dialogo,
+                 (DialogoArquivo{"dlgModelo", "Salvar modelo de planilha", "Planilhas do Excel|*.xlsx", "xlsx", true}));
+        QCOMPARE(arquivos_->Pedidos().back().caminho, "modelo_insumos.xlsx");
+        QVERIFY(std::filesystem::is_regular_file(modelo));
+        QCOMPARE(caixas_->Mostradas().back(),
+                 (CaixaMostrada{TipoCaixa::Informacao, "Informação",
+                                "Modelo de planilha gravado em " + modelo +
+                                    ".\n\nPreencha a aba \"Insumos\" a partir da linha 3 (a linha 2 é um exemplo) e "
+                                    "escolha o arquivo aqui para importá-lo."}));
+        QVERIFY(janela_->isVisible());
+
+        const size_t caixas = caixas_->Mostradas().size();
+        Clicar(janela_.get(), "btnModeloPlanilha");
+        QCOMPARE(caixas_->Mostradas().size(), caixas);
+
+        const std::string semPasta = (pasta_.path() + "/nao-existe/modelo.xlsx").toStdString();
+        arquivos_->ResponderArquivo(semPasta);
+        Clicar(janela_.get(), "btnModeloPlanilha");
+        QCOMPARE(caixas_->Mostradas().back().tipo, TipoCaixa::Erro);
+        QVERIFY(QString::fromStdString(caixas_->Mostradas().back().texto)
+                    .startsWith(QString::fromStdString("Houve um erro ao executar esta operação! \n\n[Não foi "
+                                                       "possível gravar o arquivo " +
+                                                       semPasta)));
+        QVERIFY(!std::filesystem::exists(semPasta));
     }
 
     void respostaNaoNaoGuardaNada() {
