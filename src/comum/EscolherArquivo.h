@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog through which a window asks the user for an existing file. The
+// The file dialog through which a window asks the user for an existing file (or where to save one). The
 // window describes its dialog (name, title, filter, default extension) and calls the
 // free function; the program installs the Qt implementation and tests install a
 // scripted one (EscolhaArquivoRoteiro).
@@ -13,6 +13,7 @@ struct DialogoArquivo {
     std::string titulo;         // caption of the dialog
     std::string filtro;         // pairs "description|masks", masks separated by ";": "Arquivos de Produtos|*.txt"
     std::string extensaoPadrao; // added to a typed name without extension ("*.txt" or "txt")
+    bool salvar = false;        // a save dialog: the file may be new, and one that exists is replaced
     bool operator==(const DialogoArquivo&) const = default;
 };
 

@@ -41,8 +41,8 @@ QWidget* JanelaDona() {
 bool EscolhaArquivoQt::EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) {
     QFileDialog janela(JanelaDona(), QString::fromStdString(dialogo.titulo));
     janela.setObjectName(QString::fromStdString(dialogo.nome));
-    janela.setAcceptMode(QFileDialog::AcceptOpen);
-    janela.setFileMode(QFileDialog::ExistingFile);
+    janela.setAcceptMode(dialogo.salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    janela.setFileMode(dialogo.salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     janela.setNameFilters(FiltrosQt(dialogo.filtro));
     janela.setDefaultSuffix(Sufixo(dialogo.extensaoPadrao));
 
