@@ -109,7 +109,7 @@ Resultado Limite(const fs::path& raiz, int produtos, const fs::path& destino) {
         fonte.setPointSizeF(7);
         pintor.setFont(fonte);
         const qreal mm = pdf.resolution() / 25.4;
-        const qreal larguras[] = {9, 18, 15, 9, 62, 24, 22, 27};
+        const qreal larguras[] = {10, 18, 15, 9, 56, 29, 22, 27};
         const qreal altura = pdf.height();
         qreal y = 0;
         r.paginas = 1;

@@ -127,8 +127,8 @@ int ComandoHistorico(const Argumentos& args) {
         std::cout << r.sequencia << "  " << MomentoExibicao(r.momento) << "  " << r.inscricao << "  "
                   << ResultadoRegistroEnvio(r)
                   << (r.sucesso ? "" : r.somenteGerar ? " (somente gerar)" : " (gerar e enviar)") << "\n"
-                  << "    " << r.pasta << r.arquivo << "  " << r.produtos << " produtos, " << r.insumos << " insumos, "
-                  << r.bytes << " bytes\n";
+                  << "    " << r.pasta << r.arquivo << "  produtos: " << r.produtos << ", insumos: " << r.insumos
+                  << ", bytes: " << r.bytes << "\n";
         if (!r.falha.empty()) {
             std::cout << "    Falha: " << r.falha << "\n";
         }

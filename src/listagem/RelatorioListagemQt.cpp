@@ -117,10 +117,11 @@ struct ColunaInsumo {
     qreal largura; // millimetres; together the width of the page between the margins
     Qt::Alignment alinhamento;
 };
+// The code (five digits) and the coefficient (up to 99.999.999,9999999) always fit on one line.
 const ColunaInsumo kColunasInsumo[] = {
-    {"Cód.", 9, Qt::AlignRight},         {"Tipo", 18, Qt::AlignLeft},          {"NCM", 15, Qt::AlignLeft},
-    {"Det.", 9, Qt::AlignLeft},          {"Descrição", 62, Qt::AlignLeft},    {"Coeficiente", 24, Qt::AlignRight},
-    {"Unidade", 22, Qt::AlignLeft},      {"Part Number", 27, Qt::AlignLeft},
+    {"Cód.", 10, Qt::AlignRight},    {"Tipo", 18, Qt::AlignLeft},        {"NCM", 15, Qt::AlignLeft},
+    {"Det.", 9, Qt::AlignLeft},      {"Descrição", 56, Qt::AlignLeft},  {"Coeficiente", 29, Qt::AlignRight},
+    {"Unidade", 22, Qt::AlignLeft},  {"Part Number", 27, Qt::AlignLeft},
 };
 constexpr int kQuantidadeColunas = std::size(kColunasInsumo);
 // Cells of a row, then its technical specification.

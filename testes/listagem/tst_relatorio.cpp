@@ -203,7 +203,7 @@ private slots:
             anterior = onde;
         }
         // Every letter, in the model, a description and a specification.
-        QCOMPARE(texto.count(kLetras), 3);
+        QCOMPARE(SemEspacos(texto).count(SemEspacos(kLetras)), 3);
         QVERIFY(texto.contains("0,0000001"));
     }
 
