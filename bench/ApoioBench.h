@@ -62,7 +62,8 @@ template <typename Trabalho> Medida Medir(Trabalho&& trabalho) {
     const auto inicio = std::chrono::steady_clock::now();
     const double cpuInicio = SegundosCPU();
     trabalho();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), SegundosCPU() - cpuInicio};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
+            SegundosCPU() - cpuInicio};
 }
 
 inline std::string Especificacao(int produto, int insumo) {

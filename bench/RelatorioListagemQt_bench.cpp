@@ -50,7 +50,7 @@ struct Resultado {
     long pico = 0;
 };
 
-Resultado Relatorio(const fs::path& raiz, const fs::path& destino) {
+Resultado Relatorio(const fs::path& raiz, int produtos, const fs::path& destino) {
     setenv("KORVEX_RAIZ", raiz.c_str(), 1);
     dm_DatConn = std::make_unique<Tdm_DatConn>();
     if (!dm_DatConn->Conectar()) {
@@ -60,6 +60,11 @@ Resultado Relatorio(const fs::path& raiz, const fs::path& destino) {
     ZerarPico();
     PedidoListagem pedido;
     pedido.inscricao = "200123456";
+    // Every product, by its code: the listing has no reference tables for the product list to join.
+    pedido.produtos.emplace();
+    for (int p = 1; p <= produtos; ++p) {
+        pedido.produtos->push_back(p);
+    }
     r.medida = Medir([&] { r.paginas = GerarRelatorioPDF(pedido, destino.string()); });
     r.pico = PicoDesdeZerarKiB();
     dm_DatConn.reset();
@@ -182,8 +187,8 @@ int main(int argc, char* argv[]) {
         CriarBanco(base / "pequeno", produtosPequeno, insumos, 500);
         CriarBanco(base / "grande", produtos, insumos, 500);
 
-        const Resultado pequeno = Relatorio(base / "pequeno", base / "pequeno.pdf");
-        const Resultado relatorio = Relatorio(base / "grande", base / "relatorio.pdf");
+        const Resultado pequeno = Relatorio(base / "pequeno", produtosPequeno, base / "pequeno.pdf");
+        const Resultado relatorio = Relatorio(base / "grande", produtos, base / "relatorio.pdf");
         const Resultado limite = Limite(base / "grande", produtos, base / "limite.pdf");
 
         std::printf("Relatório: %d produtos de %d insumos, %d páginas, %ju bytes\n", produtos, insumos,

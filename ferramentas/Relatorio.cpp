@@ -126,7 +126,10 @@ int ComandoHistorico(const Argumentos& args) {
     for (const RegistroEnvio& r : registros) {
         std::cout << r.sequencia << "  " << MomentoExibicao(r.momento) << "  " << r.inscricao << "  "
                   << ResultadoRegistroEnvio(r)
-                  << (r.sucesso ? "" : r.somenteGerar ? " (somente gerar)" : " (gerar e enviar)") << "\n"
+                  << (r.sucesso        ? ""
+                      : r.somenteGerar ? " (somente gerar)"
+                                       : " (gerar e enviar)")
+                  << "\n"
                   << "    " << r.pasta << r.arquivo << "  produtos: " << r.produtos << ", insumos: " << r.insumos
                   << ", bytes: " << r.bytes << "\n";
         if (!r.falha.empty()) {

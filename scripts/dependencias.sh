@@ -11,7 +11,7 @@ PACOTES=(
     libcurl4-openssl-dev
     libjpeg62-turbo-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3-pyftpdlib
+    python3-pyftpdlib poppler-utils
     dpkg-dev desktop-file-utils
     xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

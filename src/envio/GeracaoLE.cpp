@@ -131,14 +131,13 @@ ResultadoEnvio GerarListagem(const ParametrosEnvio& parametros, const Acompanham
     std::error_code semTamanho;
     registro.bytes = static_cast<int64_t>(std::filesystem::file_size(caminho, semTamanho));
 
-    const bool sucesso =
-        parametros.somenteGerar || EnviarArquivo(caminho, registrar, parametros.opcoesFTP, registro);
+    const bool sucesso = parametros.somenteGerar || EnviarArquivo(caminho, registrar, parametros.opcoesFTP, registro);
     registro.sucesso = sucesso;
     try {
         GravarRegistroEnvio(conexao, registro);
     } catch (const std::exception& erro) {
-        CaixaErro("Erro", std::string("Não foi possível gravar este envio no histórico de envios.\n\n[") +
-                              erro.what() + "]");
+        CaixaErro("Erro",
+                  std::string("Não foi possível gravar este envio no histórico de envios.\n\n[") + erro.what() + "]");
     }
     registrar("Fim do Envio da LE.");
     if (sucesso) {

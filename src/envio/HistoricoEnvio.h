@@ -20,10 +20,10 @@ struct RegistroEnvio {
     bool somenteGerar = false;
     int produtos = 0; // products and inputs written into the file
     int insumos = 0;
-    int64_t bytes = 0;     // the file's size; 0 when no file was left
-    bool sucesso = false;  // the run ended with "Operação realizada com sucesso!"
-    std::string falha;     // otherwise, the failure as the user was told it
-    std::string resposta;  // the FTP server's last reply, when the file was uploaded or tried
+    int64_t bytes = 0;    // the file's size; 0 when no file was left
+    bool sucesso = false; // the run ended with "Operação realizada com sucesso!"
+    std::string falha;    // otherwise, the failure as the user was told it
+    std::string resposta; // the FTP server's last reply, when the file was uploaded or tried
 };
 
 // The local time in the record's form.

@@ -148,7 +148,7 @@ void TFHistoricoEnvio::CarregarEnvios() {
     if (!linhas.isEmpty()) {
         lvwEnvios->setCurrentItem(linhas.first());
     }
-    staQuantidade->setText(registros_.empty()        ? QStringLiteral("Nenhum envio registrado.")
+    staQuantidade->setText(registros_.empty()       ? QStringLiteral("Nenhum envio registrado.")
                            : registros_.size() == 1 ? QStringLiteral("1 envio registrado.")
                                                     : QStringLiteral("%1 envios registrados.").arg(registros_.size()));
 }

@@ -100,8 +100,17 @@ private:
 };
 
 // The fields of a product as the report shows them.
-enum CampoProduto { cpCodigo, cpProdutoVeltran, cpTipo, cpModelo, cpNCM, cpUnidade, cpCentroCusto, cpModeloEmpresa,
-                    QuantidadeCamposProduto };
+enum CampoProduto {
+    cpCodigo,
+    cpProdutoVeltran,
+    cpTipo,
+    cpModelo,
+    cpNCM,
+    cpUnidade,
+    cpCentroCusto,
+    cpModeloEmpresa,
+    QuantidadeCamposProduto
+};
 using CamposProduto = std::array<std::string, QuantidadeCamposProduto>;
 
 // A product's fields laid out, each with its label.
@@ -119,9 +128,9 @@ struct ColunaInsumo {
 };
 // The code (five digits) and the coefficient (up to 99.999.999,9999999) always fit on one line.
 const ColunaInsumo kColunasInsumo[] = {
-    {"Cód.", 10, Qt::AlignRight},    {"Tipo", 18, Qt::AlignLeft},        {"NCM", 15, Qt::AlignLeft},
-    {"Det.", 9, Qt::AlignLeft},      {"Descrição", 56, Qt::AlignLeft},  {"Coeficiente", 29, Qt::AlignRight},
-    {"Unidade", 22, Qt::AlignLeft},  {"Part Number", 27, Qt::AlignLeft},
+    {"Cód.", 10, Qt::AlignRight},   {"Tipo", 18, Qt::AlignLeft},        {"NCM", 15, Qt::AlignLeft},
+    {"Det.", 9, Qt::AlignLeft},     {"Descrição", 56, Qt::AlignLeft},   {"Coeficiente", 29, Qt::AlignRight},
+    {"Unidade", 22, Qt::AlignLeft}, {"Part Number", 27, Qt::AlignLeft},
 };
 constexpr int kQuantidadeColunas = std::size(kColunasInsumo);
 // Cells of a row, then its technical specification.
@@ -184,7 +193,8 @@ public:
             TBlocoProduto bloco;
             const qreal alturaBloco = MontarProduto(*pendente_, bloco);
             // The fields go with the table's header and its first row, or the part of it that a page holds.
-            const qreal primeira = AlturaLinha() <= EspacoPaginaContinuada() ? AlturaLinha() : alturaCelulas_ + 2 * Pad();
+            const qreal primeira =
+                AlturaLinha() <= EspacoPaginaContinuada() ? AlturaLinha() : alturaCelulas_ + 2 * Pad();
             if (EspacoAntesDoProduto() + alturaBloco + alturaCabecalhoTabela_ + primeira > Espaco() && !NoTopo()) {
                 NovaPagina();
             }
@@ -417,7 +427,8 @@ private:
         int de = 0;
         int ate = linhasEspecificacao;
         if (AlturaLinha() > Espaco()) {
-            const qreal comeco = alturaCelulas_ + 3 * Pad() + (temEspecificacao_ ? especificacao.AlturaLinhas(0, 1) : 0);
+            const qreal comeco =
+                alturaCelulas_ + 3 * Pad() + (temEspecificacao_ ? especificacao.AlturaLinhas(0, 1) : 0);
             if (AlturaLinha() <= EspacoPaginaContinuada() || comeco > Espaco()) {
                 NovaPaginaContinuada();
             }
@@ -478,8 +489,8 @@ private:
     }
 
     static constexpr const char* kRotulosProduto[QuantidadeCamposProduto] = {
-        "", "Produto Veltran:", "Tipo do Produto:", "Modelo:", "NCM:", "Unidade:", "Centro de Custo:",
-        "Cód. do Modelo na Empresa:"};
+        "",     "Produto Veltran:", "Tipo do Produto:", "Modelo:",
+        "NCM:", "Unidade:",         "Centro de Custo:", "Cód. do Modelo na Empresa:"};
     // The rows of the product's fields: one field across the page, or two side by side.
     static constexpr std::pair<int, int> kLinhasProduto[] = {
         {cpProdutoVeltran, -1}, {cpTipo, -1}, {cpModelo, -1}, {cpNCM, cpUnidade}, {cpCentroCusto, cpModeloEmpresa}};
@@ -489,8 +500,8 @@ private:
     const CabecalhoRelatorio cabecalho_;
     const int total_;
     qreal mm_ = 1, largura_ = 0, altura_ = 0;
-    QFont fonteTitulo_, fonteCabecalho_, fonteCabecalhoNegrito_, fonteProduto_, fonteCampo_, fonteRotulo_,
-        fonteTabela_, fonteTabelaNegrito_, fonteNota_;
+    QFont fonteTitulo_, fonteCabecalho_, fonteCabecalhoNegrito_, fonteProduto_, fonteCampo_, fonteRotulo_, fonteTabela_,
+        fonteTabelaNegrito_, fonteNota_;
     std::vector<std::pair<qreal, qreal>> colunas_; // start and width of each column
     TTextoQuebrado titulos_[kQuantidadeColunas + 1];
     TTextoQuebrado celulas_[kQuantidadeColunas + 1];
@@ -669,8 +680,8 @@ void TRelatorioListagem::Iniciar(const CabecalhoListagem& cabecalho) {
         d.pdf->setResolution(kResolucaoPDF);
         d.pdf->setTitle(QStringLiteral("Listagem de Exportação - ") + d.cabecalho.inscricao);
         d.pdf->setCreator(QStringLiteral("KORVEX"));
-        d.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMargens,
-                                         QPageLayout::Millimeter));
+        d.pdf->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMargens, QPageLayout::Millimeter));
         d.dispositivo = d.pdf.get();
     }
     d.rascunho = std::make_unique<TRascunho>();

@@ -16,8 +16,8 @@
 namespace {
 
 void SalvarPDF(const PedidoListagem& pedido) {
-    std::string caminho = (QDir::homePath() + "/LISTAGEM-" + QString::fromStdString(pedido.inscricao) + ".pdf")
-                              .toStdString();
+    std::string caminho =
+        (QDir::homePath() + "/LISTAGEM-" + QString::fromStdString(pedido.inscricao) + ".pdf").toStdString();
     if (!EscolherArquivo({"dlgSalvarPDF", "Salvar PDF", "Documentos PDF|*.pdf", "pdf", true}, caminho)) {
         return;
     }
@@ -37,12 +37,13 @@ void VisualizarRelatorio(const std::string& inscricao, QWidget* pai) {
     pedido.inscricao = inscricao;
 
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 10, 12, 10), QPageLayout::Millimeter));
+    impressora.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 10, 12, 10),
+                                         QPageLayout::Millimeter));
     impressora.setDocName(QStringLiteral("Listagem de Exportação - ") + QString::fromStdString(inscricao));
     QPrintPreviewDialog dialogo(&impressora, pai);
     dialogo.setObjectName(QStringLiteral("FVisualizarRelatorio"));
-    dialogo.setWindowTitle(QStringLiteral("Relatório da Listagem de Exportação - ") + QString::fromStdString(inscricao));
+    dialogo.setWindowTitle(QStringLiteral("Relatório da Listagem de Exportação - ") +
+                           QString::fromStdString(inscricao));
     // The preview paints the report again whenever the user changes the page setup.
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&pedido](QPrinter* destino) {
         try {

@@ -144,8 +144,9 @@ TEST_F(HistoricoEnvioTeste, LinhaRecusadaPeloBancoMostraErroEOEnvioTermina) {
     EXPECT_TRUE(fs::exists(resultado.arquivo));
     ASSERT_EQ(caixas.Mostradas().size(), 2u);
     EXPECT_EQ(caixas.Mostradas()[0].tipo, TipoCaixa::Erro);
-    EXPECT_THAT(caixas.Mostradas()[0].texto,
-                AllOf(StartsWith("Não foi possível gravar este envio no histórico de envios."), HasSubstr("sem espaço")));
+    EXPECT_THAT(
+        caixas.Mostradas()[0].texto,
+        AllOf(StartsWith("Não foi possível gravar este envio no histórico de envios."), HasSubstr("sem espaço")));
     EXPECT_EQ(caixas.Mostradas()[1].texto, "Operação realizada com sucesso!");
     EXPECT_TRUE(Registros().empty());
 }

@@ -114,9 +114,9 @@ private slots:
             semVisualizador.show();
             QVERIFY(QTest::qWaitForWindowExposed(&semVisualizador));
             QVERIFY(!semVisualizador.Botao(1)->isEnabled());
-            QTest::mouseDClick(semVisualizador.lvwEnvios->viewport(), Qt::LeftButton, {},
-                               semVisualizador.lvwEnvios->visualItemRect(semVisualizador.lvwEnvios->topLevelItem(0))
-                                   .center());
+            QTest::mouseDClick(
+                semVisualizador.lvwEnvios->viewport(), Qt::LeftButton, {},
+                semVisualizador.lvwEnvios->visualItemRect(semVisualizador.lvwEnvios->topLevelItem(0)).center());
             QVERIFY(g_abertos.empty());
         }
         RegistrarVisualizadorArquivoLE(VisualizadorDeTeste);
@@ -126,7 +126,8 @@ private slots:
         QVERIFY(janela.Botao(1)->isEnabled());
         QCOMPARE(janela.lvwEnvios->topLevelItemCount(), 2);
         QTest::mouseClick(janela.Botao(1), Qt::LeftButton);
-        QCOMPARE(g_abertos, (std::vector<std::string>{pasta_.filePath("LE20012345603MAR2024101500.TXT").toStdString()}));
+        QCOMPARE(g_abertos,
+                 (std::vector<std::string>{pasta_.filePath("LE20012345603MAR2024101500.TXT").toStdString()}));
 
         // The file of the older run is no longer in its folder.
         janela.lvwEnvios->setCurrentItem(janela.lvwEnvios->topLevelItem(1));

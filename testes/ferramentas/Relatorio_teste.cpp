@@ -51,9 +51,9 @@ TEST_F(RelatorioAdminTeste, GravaAListagemOuOsProdutosPedidosNumPDF) {
     ASSERT_EQ(Admin("relatorio 200123456 " + todos.string()), 0) << saida;
     EXPECT_THAT(saida, HasSubstr("Relatório gravado em " + todos.string() + " (1 página)."));
     const std::string texto = TextoPDF(todos);
-    for (const char* esperado : {"Página 1 de 1", "Inscrição Veltran: 200123456", "Produto 1", "Produto 2",
-                                 "Produto 3", "Este produto não tem insumos.", "0,1234567", "12.345.678,9876543",
-                                 "Resolução 3840x2160"}) {
+    for (const char* esperado :
+         {"Página 1 de 1", "Inscrição Veltran: 200123456", "Produto 1", "Produto 2", "Produto 3",
+          "Este produto não tem insumos.", "0,1234567", "12.345.678,9876543", "Resolução 3840x2160"}) {
         EXPECT_THAT(texto, HasSubstr(esperado));
     }
 
@@ -82,7 +82,8 @@ TEST_F(RelatorioAdminTeste, PedidoQueNaoPodeSerAtendidoNaoDeixaArquivo) {
         {"relatorio 200123456", 2, "Informe a inscrição da empresa e o arquivo do relatório."},
         {"relatorio 200123456 " + destino + " --produtos 1,x", 2, "Código de produto inválido em --produtos: \"x\"."},
         {"relatorio 200999999 " + destino, 1, "A empresa de inscrição 200999999 não está cadastrada."},
-        {"relatorio 200123456 " + destino + " --produtos 1,9", 1, "O produto 9 não está na listagem da empresa 200123456."},
+        {"relatorio 200123456 " + destino + " --produtos 1,9", 1,
+         "O produto 9 não está na listagem da empresa 200123456."},
         {"relatorio 200123456 " + (fechada / "r.pdf").string(), 1,
          "Não foi possível criar o arquivo " + (fechada / "r.pdf").string() + ": "},
     };
@@ -105,7 +106,9 @@ TEST_F(RelatorioAdminTeste, HistoricoMostraOsEnviosDoMaisRecente) {
 
     ASSERT_EQ(Admin("historico 200123456"), 0) << saida;
     EXPECT_THAT(saida, ::testing::MatchesRegex("2  [0-9/]{10} [0-9:]{8}  200123456  Somente gerado\n"
-                                               "    " + pasta.string() + "/LE200123456[0-9A-Z]{15}\\.TXT  produtos: 3, "
+                                               "    " +
+                                               pasta.string() +
+                                               "/LE200123456[0-9A-Z]{15}\\.TXT  produtos: 3, "
                                                "insumos: 3, bytes: [0-9]+\n"
                                                "1  .*  produtos: 1, insumos: 2, .*"));
     ASSERT_EQ(Admin("historico 200654321"), 0) << saida;

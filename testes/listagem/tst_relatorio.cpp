@@ -8,8 +8,8 @@
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
 #include "comum/CaixasRoteiro.h"
-#include "comum/EscolherArquivo.h"
 #include "comum/Erros.h"
+#include "comum/EscolherArquivo.h"
 #include "dados/BancoDados.h"
 #include "listagem/RelatorioListagemQt.h"
 #include "listagem/UConsultaLE.h"
@@ -48,7 +48,8 @@ QString TextoPDF(const QString& arquivo, int primeira = 0, int ultima = 0) {
         argumentos << "-f" << QString::number(primeira) << "-l" << QString::number(ultima);
     }
     QProcess leitor;
-    leitor.start("pdftotext", argumentos << "-enc" << "UTF-8" << arquivo << "-");
+    leitor.start("pdftotext", argumentos << "-enc"
+                                         << "UTF-8" << arquivo << "-");
     leitor.waitForFinished(60000);
     return QString::fromUtf8(leitor.readAllStandardOutput());
 }
@@ -113,9 +114,9 @@ private slots:
         const QString texto = TextoPDF(arquivo);
         for (const char* esperado :
              {"Produto 1", "Produto Veltran:", "0401 - Televisor em cores com tela de cristal líquido",
-              "Tipo do Produto:", "001 - Modelo padrão", "TV LED 43\" 4K SMART", "NCM:", "39269010", "Unidade:",
-              "1 - UNIDADE", "Centro de Custo:", "CC-0101", "Cód. do Modelo na Empresa:", "TV43-4K-SMT", "Cód.",
-              "Tipo", "Det.", "Descrição", "Especificação Técnica", "Coeficiente", "Part Number", "Estrangeiro",
+              "Tipo do Produto:", "001 - Modelo padrão", "TV LED 43\" 4K SMART", "NCM:", "39269010",
+              "Unidade:", "1 - UNIDADE", "Centro de Custo:", "CC-0101", "Cód. do Modelo na Empresa:", "TV43-4K-SMT",
+              "Cód.", "Tipo", "Det.", "Descrição", "Especificação Técnica", "Coeficiente", "Part Number", "Estrangeiro",
               "Painel de cristal líquido de 43 polegadas", "Painel LCD 43\", resolução 3840x2160, retroiluminação LED",
               "0,0125000", "1,5000000", "QUILOGRAMA", "PN-TV-0100", "Padrao", "0001",
               // The product without inputs.
@@ -132,8 +133,8 @@ private slots:
         const QString arquivo = Caminho("vazia.pdf");
         QCOMPARE(Relatorio(kSemProdutos, arquivo), 1);
         QCOMPARE(PaginasPDF(arquivo), 1);
-        const QString razao = QString::fromStdString(banco_->Valor(
-            std::string("SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '") + kSemProdutos + "'"));
+        const QString razao = QString::fromStdString(
+            banco_->Valor(std::string("SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '") + kSemProdutos + "'"));
         ConferirCabecalhos(arquivo, 1, razao, kSemProdutos);
         QVERIFY(TextoPDF(arquivo).contains("A empresa não tem produtos na listagem de exportação."));
     }
@@ -157,15 +158,19 @@ private slots:
         banco_->Executar("UPDATE KX_EXPPRODUTO SET exp_modprod = " + Q(kLetras.toStdString()) +
                          " WHERE emp_inscvlt = '" + kEmpresa + "' AND exp_codprod = 5");
         for (int i = 1; i <= 60; ++i) {
-            const std::string espetec = (i == 7 ? longa : i == 30 ? corrida : QStringLiteral("Spec %1").arg(i)).toStdString();
+            const std::string espetec = (i == 7    ? longa
+                                         : i == 30 ? corrida
+                                                   : QStringLiteral("Spec %1").arg(i))
+                                            .toStdString();
             banco_->Executar("INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
                              "exp_ncmins, exp_descins, exp_espetec, exp_coeftec, ins_codemp) VALUES ('" +
                              std::string(kEmpresa) + "', 5, " + std::to_string(i) + ", '1', 'N', '39269090', " +
                              Q(QStringLiteral("Insumo número %1 %2").arg(i).arg(i == 3 ? kLetras : "").toStdString()) +
                              ", " + Q(espetec) + ", 0.0000001, " + Q("PN-" + std::to_string(1000 + i)) + ")");
         }
-        const QString arquivo = qEnvironmentVariableIsSet("KORVEX_GUARDAR_PDF") ? qEnvironmentVariable("KORVEX_GUARDAR_PDF")
-                                                                                : Caminho("longa.pdf");
+        const QString arquivo = qEnvironmentVariableIsSet("KORVEX_GUARDAR_PDF")
+                                    ? qEnvironmentVariable("KORVEX_GUARDAR_PDF")
+                                    : Caminho("longa.pdf");
         const int paginas = Relatorio(kEmpresa, arquivo);
         QCOMPARE(PaginasPDF(arquivo), paginas);
         QVERIFY2(paginas >= 7, qPrintable(QString::number(paginas)));
@@ -179,7 +184,8 @@ private slots:
                 primeiraDoProduto = n;
             }
             for (int i = 1; i <= 60; ++i) {
-                const bool descricao = pagina.contains(QRegularExpression(QStringLiteral("Insumo número %1(?!\\d)").arg(i)));
+                const bool descricao =
+                    pagina.contains(QRegularExpression(QStringLiteral("Insumo número %1(?!\\d)").arg(i)));
                 QCOMPARE(pagina.contains(QStringLiteral("PN-%1").arg(1000 + i)), descricao);
             }
             // The table's header is on each page of the product after its first.
@@ -214,7 +220,8 @@ private slots:
             QFAIL("o relatório foi gravado");
         } catch (const ErroEntradaSaida& erro) {
             QCOMPARE(QString::fromUtf8(erro.what()),
-                     "Não foi possível criar o arquivo " + semPasta + ": o arquivo ou a pasta não existe [No such file or directory].");
+                     "Não foi possível criar o arquivo " + semPasta +
+                         ": o arquivo ou a pasta não existe [No such file or directory].");
         }
         // A folder where the file should be: the report is refused and the folder stays as it was.
         const QString pasta = Caminho("pasta.pdf");
@@ -255,9 +262,8 @@ private slots:
         QCOMPARE(paginasVistas, 2);
         QCOMPARE(arquivos.Pedidos().size(), size_t(1));
         QVERIFY(arquivos.Pedidos()[0].dialogo.salvar);
-        QCOMPARE(caixas_->Ultima(),
-                 (CaixaMostrada{TipoCaixa::Informacao, "Informação",
-                                "Relatório gravado em " + arquivo.toStdString() + " (2 páginas)."}));
+        QCOMPARE(caixas_->Ultima(), (CaixaMostrada{TipoCaixa::Informacao, "Informação",
+                                                   "Relatório gravado em " + arquivo.toStdString() + " (2 páginas)."}));
         QCOMPARE(PaginasPDF(arquivo), 2);
         QVERIFY(TextoPDF(arquivo).contains("Empresa: " + QString(kRazao)));
     }
