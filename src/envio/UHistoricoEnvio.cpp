@@ -64,7 +64,7 @@ TFHistoricoEnvio::TFHistoricoEnvio(const std::string& inscricao, QWidget* pai) :
     PrepararListaRelatorio(lvwEnvios,
                            {"Nº", "Data e Hora", "Insc. Veltran", "Resultado", "Arquivo", "Produtos", "Insumos",
                             "Bytes", "Falha", "Resposta do Servidor", "Pasta"},
-                           {40, 130, 85, 105, 230, 60, 60, 70, 300, 200, 300});
+                           {40, 150, 85, 115, 260, 60, 60, 70, 300, 200, 300});
     conteudo->addWidget(lvwEnvios, 1);
 
     auto* faixa = new QHBoxLayout(Panel2);
