@@ -38,6 +38,9 @@ inline void CriarBancoVazio(TConexao& conexao) {
     CriarEsquema(conexao);
 }
 
+// The measures and the large listing of the benchmarks of a send or a report.
+namespace listagem_grande {
+
 inline long PicoMemoriaKiB() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -123,3 +126,5 @@ inline void CriarBanco(const std::filesystem::path& raiz, int produtos, int insu
         throw std::runtime_error("não foi possível criar o banco de " + std::to_string(produtos) + " produtos");
     }
 }
+
+} // namespace listagem_grande

@@ -39,6 +39,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace listagem_grande;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
+using namespace listagem_grande;
 
 namespace {
 
