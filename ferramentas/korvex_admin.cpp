@@ -37,6 +37,10 @@ const Comando kComandos[] = {
      "restaurar ORIGEM           põe uma cópia no lugar do banco e guarda o atual como KORVEX.db.anterior"},
     {"verificar", ComandoVerificar,
      "verificar                  confere a integridade do banco e a consistência da listagem"},
+    {"relatorio", ComandoRelatorio,
+     "relatorio INSCRICAO ARQUIVO.pdf [--produtos C1,C2,...]  grava a listagem da empresa num PDF (A4)"},
+    {"historico", ComandoHistorico,
+     "historico [INSCRICAO]      mostra os envios registrados, do mais recente ao mais antigo"},
 };
 
 void MostrarUso(std::ostream& saida) {

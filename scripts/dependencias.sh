@@ -12,7 +12,7 @@ PACOTES=(
     libjpeg62-turbo-dev
     libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3-pyftpdlib
+    python3-pyftpdlib poppler-utils
     dpkg-dev desktop-file-utils
     xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

@@ -93,6 +93,23 @@ std::vector<TabelaEsquema> Montar() {
     t.push_back({"KX_PAIS", {{"PAI_CODIGO", T}, {"PAI_DESC", T}}, {"PAI_CODIGO"}, {}, false});
     t.push_back({"KX_PORTO", {{"POR_CODIGO", T}, {"POR_DESC", T}}, {"POR_CODIGO"}, {}, false});
     t.push_back({"KX_MOEDA", {{"MOE_CODIGO", T}, {"MOE_DESC", T}}, {"MOE_CODIGO"}, {}, false});
+    // The record of every send run (version 2): one row per run, numbered in the order of the runs.
+    t.push_back({"KX_ENVIO",
+                 {{"env_sequencia", I},
+                  {"env_momento", T},
+                  {"emp_inscvlt", T},
+                  {"env_arquivo", T},
+                  {"env_pasta", T},
+                  {"env_somentegerar", I},
+                  {"env_produtos", I},
+                  {"env_insumos", I},
+                  {"env_bytes", I},
+                  {"env_sucesso", I},
+                  {"env_falha", T},
+                  {"env_resposta", T}},
+                 {"env_sequencia"},
+                 {{"emp_inscvlt", "env_sequencia"}},
+                 false});
 
     // The agency's reference tables.
     t.push_back({"T_PROXVM", {{"cd_produto_xvm", T}, {"nm_produto_xvm", T}}, {"cd_produto_xvm"}, {}, true});
@@ -141,6 +158,18 @@ bool ExisteTabela(TConexao& conexao, const std::string& nome) {
                 .Vazia();
 }
 
+// The table and its indexes.
+std::string SQLCriarTabela(const TabelaEsquema& t) {
+    std::vector<std::string> colunas;
+    for (const auto& c : t.colunas) {
+        colunas.push_back(DefinicaoColuna(c));
+    }
+    if (!t.chave.empty()) {
+        colunas.push_back("PRIMARY KEY (" + Juntar(t.chave) + ")");
+    }
+    return "CREATE TABLE " + t.nome + " (" + Juntar(colunas) + ");\n" + SQLIndices(t);
+}
+
 // The table's indexes dropped and made again as the schema has them.
 std::string SQLRefazerIndices(TConexao& conexao, const TabelaEsquema& t) {
     std::string sql;
@@ -175,14 +204,7 @@ const TabelaEsquema* TabelaEsquemaPorNome(const std::string& nome) {
 void CriarEsquema(TConexao& conexao) {
     std::string sql;
     for (const auto& t : TabelasEsquema()) {
-        std::vector<std::string> colunas;
-        for (const auto& c : t.colunas) {
-            colunas.push_back(DefinicaoColuna(c));
-        }
-        if (!t.chave.empty()) {
-            colunas.push_back("PRIMARY KEY (" + Juntar(t.chave) + ")");
-        }
-        sql += "CREATE TABLE " + t.nome + " (" + Juntar(colunas) + ");\n" + SQLIndices(t);
+        sql += SQLCriarTabela(t);
     }
     TTransacao transacao(conexao);
     conexao.ExecutarNativo(sql + "PRAGMA user_version = " + std::to_string(kVersaoEsquema) + ";\n");
@@ -206,12 +228,19 @@ void AtualizarEsquema(TConexao& conexao) {
     }
     // A second copy of the program opening the same file waits here and then finds it done.
     TTransacao transacao(conexao);
-    if (VersaoEsquema(conexao) >= kVersaoEsquema) {
+    const int versao = VersaoEsquema(conexao);
+    if (versao >= kVersaoEsquema) {
         return;
     }
     std::string sql;
     for (const TabelaEsquema* t : tabelas) {
-        sql += SQLRefazerIndices(conexao, *t);
+        if (versao < 1) {
+            sql += SQLRefazerIndices(conexao, *t);
+        }
+    }
+    // Version 2 records every send run.
+    if (versao < 2) {
+        sql += SQLCriarTabela(*TabelaEsquemaPorNome("KX_ENVIO"));
     }
     conexao.ExecutarNativo(sql + "PRAGMA user_version = " + std::to_string(kVersaoEsquema) + ";\n");
     transacao.Confirmar();

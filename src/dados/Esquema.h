@@ -33,7 +33,7 @@ struct TextoComChave {
 inline constexpr TextoComChave kTextosComChave[] = {{"KX_EXPINSUMO", "exp_descins"}, {"KX_EXPINSUMO", "exp_espetec"}};
 
 // The version of the schema that CriarEsquema makes, kept in the database's user_version.
-inline constexpr int kVersaoEsquema = 1;
+inline constexpr int kVersaoEsquema = 2;
 
 // Every table of the listing database, in creation order.
 const std::vector<TabelaEsquema>& TabelasEsquema();
@@ -46,7 +46,8 @@ void CriarEsquema(TConexao& conexao);
 
 // Brings a listing database made by an earlier version of the program to this schema, in one
 // transaction, keeping every row as it was; does nothing to a current database or to a file
-// without the listing's tables. Version 1 indexes the keys of the trimmed texts.
+// without the listing's tables. Version 1 indexes the keys of the trimmed texts; version 2 adds
+// the record of the send runs, KX_ENVIO.
 void AtualizarEsquema(TConexao& conexao);
 
 // Refreshes the query planner's statistics of the tables that the listing query joins. The

@@ -24,4 +24,5 @@ public:
     static std::string TabProdItem() { return "PROD_ITEM"; }
     static std::string TabNCMVlt() { return "VLT_NCM"; }
     static std::string TabNCMProdVlt() { return "PRJ_NCM_PROD_VLT"; }
+    static std::string TabEnvio() { return "KX_ENVIO"; }
 };

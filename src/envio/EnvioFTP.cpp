@@ -115,7 +115,23 @@ size_t ReceberResposta(char* linha, size_t tamanho, size_t quantidade, void* dad
 }
 
 ResultadoFTP Falha(std::string mensagem) {
-    return {false, std::move(mensagem)};
+    return {false, std::move(mensagem), {}};
+}
+
+// The outcome of a session that libcurl has ended with `codigo`.
+ResultadoFTP Resultado(CURLcode codigo, const Sessao& sessao, const fs::path& arquivo, const OpcoesFTP& opcoes) {
+    if (codigo == CURLE_OK) {
+        return {true, {}, {}};
+    }
+    if (sessao.erroLeitura) {
+        return Falha("Erro ao ler o arquivo \"" + arquivo.string() + "\": " + DescreverErroSistema(sessao.erroLeitura) +
+                     ".");
+    }
+    const bool esgotado = codigo == CURLE_OPERATION_TIMEDOUT || codigo == CURLE_FTP_ACCEPT_TIMEOUT;
+    if (sessao.ultimoCodigo >= 400 && !esgotado) {
+        return Falha(DescreverRespostaFTP(sessao.ultimoCodigo, sessao.ultimaResposta));
+    }
+    return Falha(DescreverErroCurl(codigo, opcoes.servidor + ":" + std::to_string(opcoes.porta)));
 }
 
 } // namespace
@@ -199,16 +215,7 @@ ResultadoFTP EnviarFTP(const fs::path& arquivo, const FuncaoRegistro& registrar,
     if (sessao.erroRegistro) {
         std::rethrow_exception(sessao.erroRegistro);
     }
-    if (codigo == CURLE_OK) {
-        return {true, {}};
-    }
-    if (sessao.erroLeitura) {
-        return Falha("Erro ao ler o arquivo \"" + arquivo.string() + "\": " + DescreverErroSistema(sessao.erroLeitura) +
-                     ".");
-    }
-    const bool esgotado = codigo == CURLE_OPERATION_TIMEDOUT || codigo == CURLE_FTP_ACCEPT_TIMEOUT;
-    if (sessao.ultimoCodigo >= 400 && !esgotado) {
-        return Falha(DescreverRespostaFTP(sessao.ultimoCodigo, sessao.ultimaResposta));
-    }
-    return Falha(DescreverErroCurl(codigo, opcoes.servidor + ":" + std::to_string(opcoes.porta)));
+    ResultadoFTP resultado = Resultado(codigo, sessao, arquivo, opcoes);
+    resultado.ultimaResposta = sessao.ultimaResposta;
+    return resultado;
 }

@@ -37,6 +37,7 @@ OpcoesFTP OpcoesFTPPadrao();
 struct ResultadoFTP {
     bool sucesso = false;
     std::string mensagem;
+    std::string ultimaResposta; // the server's last reply ("226 Transfer complete."), when it answered
 };
 
 // Receives each log line of the upload as it happens.

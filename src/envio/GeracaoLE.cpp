@@ -6,9 +6,11 @@
 #include "comum/RotinasUteis.h"
 #include "dados/BancoDados.h"
 #include "dados/FonteListagem.h"
+#include "envio/HistoricoEnvio.h"
 #include "envio/LexItemListagem.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -29,13 +31,48 @@ std::vector<int32_t> ProdutosMarcados(const std::vector<ItemListaEnvio>& lista) 
 }
 
 // The upload step, after the file is written: true when the file reached the server. A failure
-// has shown its error box "Erro" with the failure's text.
-bool EnviarArquivo(const std::string& caminho, const FuncaoRegistro& registrar, const OpcoesFTP& opcoes) {
+// has shown its error box "Erro" with the failure's text. The outcome goes into the run's record.
+bool EnviarArquivo(const std::string& caminho, const FuncaoRegistro& registrar, const OpcoesFTP& opcoes,
+                   RegistroEnvio& registro) {
     const ResultadoFTP envio = EnviarFTP(caminho, registrar, opcoes);
     if (!envio.sucesso) {
         CaixaErro("Erro", envio.mensagem);
     }
+    registro.falha = envio.mensagem;
+    registro.resposta = envio.ultimaResposta;
     return envio.sucesso;
+}
+
+// Passes the listing on to the export file and counts what it wrote, for the run's record.
+class TContagemListagem : public IEscritorListagem {
+public:
+    explicit TContagemListagem(IEscritorListagem& destino) : destino_(destino) {}
+    void Iniciar(const CabecalhoListagem& cabecalho) override { destino_.Iniciar(cabecalho); }
+    void GravarProduto(const ProdutoListagem& produto) override {
+        destino_.GravarProduto(produto);
+        ++produtos;
+    }
+    void GravarInsumo(const InsumoListagem& insumo) override {
+        destino_.GravarInsumo(insumo);
+        ++insumos;
+    }
+    void Terminar() override { destino_.Terminar(); }
+    void Descartar() noexcept override { destino_.Descartar(); }
+
+    int produtos = 0;
+    int insumos = 0;
+
+private:
+    IEscritorListagem& destino_;
+};
+
+// The row of a run that failed before its file was complete. The failure that stopped the run is
+// the one the user must see: when the database cannot take the row either, that one goes on alone.
+void GravarRegistroFalha(TConexao& conexao, RegistroEnvio& registro) noexcept {
+    try {
+        GravarRegistroEnvio(conexao, registro);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -70,12 +107,38 @@ ResultadoEnvio GerarListagem(const ParametrosEnvio& parametros, const Acompanham
     // The writing step: the listing source reads the ticked products, each with its inputs, into
     // the export file; then the upload step.
     const std::time_t agora = std::time(nullptr);
-    const std::string caminho =
-        parametros.pasta + "LE" + parametros.inscricao + CarimboArquivoLE(*std::localtime(&agora)) + ".TXT";
+    const std::tm momento = *std::localtime(&agora);
+    RegistroEnvio registro;
+    registro.momento = MomentoRegistroEnvio(momento);
+    registro.inscricao = parametros.inscricao;
+    registro.arquivo = "LE" + parametros.inscricao + CarimboArquivoLE(momento) + ".TXT";
+    registro.pasta = parametros.pasta;
+    registro.somenteGerar = parametros.somenteGerar;
+    const std::string caminho = parametros.pasta + registro.arquivo;
+    TConexao& conexao = *parametros.consulta->Conexao();
     TEscritorArquivoLE arquivo(caminho);
-    LerListagem(*parametros.consulta->Conexao(), pedido, arquivo);
+    TContagemListagem contagem(arquivo);
+    try {
+        LerListagem(conexao, pedido, contagem);
+    } catch (const std::exception& erro) {
+        // A run that failed while writing leaves no file, but its row says it was tried and why.
+        registro.falha = std::string("O arquivo não foi gerado: ") + erro.what();
+        GravarRegistroFalha(conexao, registro);
+        throw;
+    }
+    registro.produtos = contagem.produtos;
+    registro.insumos = contagem.insumos;
+    std::error_code semTamanho;
+    registro.bytes = static_cast<int64_t>(std::filesystem::file_size(caminho, semTamanho));
 
-    const bool sucesso = parametros.somenteGerar || EnviarArquivo(caminho, registrar, parametros.opcoesFTP);
+    const bool sucesso = parametros.somenteGerar || EnviarArquivo(caminho, registrar, parametros.opcoesFTP, registro);
+    registro.sucesso = sucesso;
+    try {
+        GravarRegistroEnvio(conexao, registro);
+    } catch (const std::exception& erro) {
+        CaixaErro("Erro",
+                  std::string("Não foi possível gravar este envio no histórico de envios.\n\n[") + erro.what() + "]");
+    }
     registrar("Fim do Envio da LE.");
     if (sucesso) {
         CaixaInformacao("Informação", "Operação realizada com sucesso!");

@@ -48,10 +48,13 @@ struct ResultadoEnvio {
 
 // Runs the send. `sucesso` is false when the upload failed: its error box "Erro" with the
 // failure's text, "Fim do Envio da LE." and the failure box have then been shown, and the
-// local file stays.
+// local file stays. Every run that starts writing its file leaves its row in the record of the
+// send runs (HistoricoEnvio.h), on the list query's connection, before "Fim do Envio da LE.";
+// a row that cannot be written shows an error box "Erro" and the run goes on.
 //
 // A generation error (database, file, a full disk, a ticked product no longer in the listing, a
 // value the file cannot hold) is thrown as ErroGeral or one of its kinds with a message for the
 // user, once what was written is removed: no file of the run is left in the folder, nothing more
-// is logged, nothing is uploaded and no outcome box is shown. The host reports it.
+// is logged, nothing is uploaded and no outcome box is shown; the run's row says that no file
+// was left, and why. The host reports it.
 ResultadoEnvio GerarListagem(const ParametrosEnvio& parametros, const AcompanhamentoEnvio& acompanhamento);

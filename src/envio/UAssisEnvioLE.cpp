@@ -4,7 +4,9 @@
 #include "comum/Plataforma.h"
 #include "comum/RotinasUteis.h"
 #include "comum/clsPastas.h"
+#include "envio/UHistoricoEnvio.h"
 #include "envio/USplashEnvioLE.h"
+#include "ui/UCampos.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -49,6 +51,11 @@ TFAssisEnvioLE::TFAssisEnvioLE(QWidget* pai)
     }
     itensFiltro_->button(0)->setChecked(true);
     gbxCaminho->move(12, 124);
+
+    // The record of the runs, for the company typed (all companies when none is).
+    btnHistorico = CriarBotaoTexto("&Histórico de Envios", TabSheet1, "btnHistorico", {12, 368, 150, 30});
+    connect(btnHistorico, &QPushButton::clicked, this,
+            [this]() { TFHistoricoEnvio::Mostrar(Aparar(edtInscVlt->text().toStdString()), this); });
 
     connect(itensFiltro_, &QButtonGroup::idClicked, this, &TFAssisEnvioLE::rdgFiltroClick);
     connect(btnBuscarDir, &QPushButton::clicked, this, &TFAssisEnvioLE::btnBuscarDirClick);

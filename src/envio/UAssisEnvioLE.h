@@ -13,6 +13,7 @@ public:
     explicit TFAssisEnvioLE(QWidget* pai = nullptr);
 
     QGroupBox* rdgFiltro;
+    QPushButton* btnHistorico; // page 1: the record of the send runs
 
     // The chosen action: 0 "Enviar os arquivos.", 1 "Não quero enviar. Somente gerar os arquivos.".
     int ItemFiltro() const;

@@ -8,6 +8,7 @@
 #include "dados/SelAccessUsoGeral.h"
 #include "dados/clsLExProduto.h"
 #include "listagem/UPropriedadeProduto.h"
+#include "listagem/UVisualizarRelatorio.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
 #include "ui/UEmpresaInscricao.h"
@@ -71,13 +72,14 @@ public:
 TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     setObjectName("FConsultaLE");
     setWindowTitle("Módulo - Listagem de Exportação");
-    for (TImagem* botao : {botao2, botao4, botao6, botao7, botao8}) {
+    for (TImagem* botao : {botao2, botao4, botao7, botao8}) {
         botao->hide();
     }
     connect(botao0, &TImagem::Clicado, this, &TFConsultaLE::botao0Click);
     connect(botao1, &TImagem::Clicado, this, &TFConsultaLE::lvwProdDblClick);
     connect(botao3, &TImagem::Clicado, this, &TFConsultaLE::botao3Click);
     connect(botao5, &TImagem::Clicado, this, &TFConsultaLE::botao5Click);
+    connect(botao6, &TImagem::Clicado, this, &TFConsultaLE::botao6Click);
 
     auto* conteudo = new QVBoxLayout(Panel3);
     conteudo->setContentsMargins(8, 6, 8, 8);
@@ -168,6 +170,13 @@ bool TFConsultaLE::ValidarEmpresa() {
 void TFConsultaLE::botao5Click() {
     if (ValidarEmpresa()) {
         RecarregarProdutos(false);
+    }
+}
+
+// Imprimir: the printed listing of the company, in the print preview.
+void TFConsultaLE::botao6Click() {
+    if (ValidarEmpresa()) {
+        VisualizarRelatorio(Texto(edtInscVlt), this);
     }
 }
 

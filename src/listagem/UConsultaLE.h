@@ -57,6 +57,7 @@ private:
     void edtInscVltChange();
     void sbtPesqClick();
     void botao5Click();
+    void botao6Click();
     void botao0Click();
     void lvwProdDblClick();
     void botao3Click();
