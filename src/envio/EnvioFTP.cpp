@@ -114,6 +114,11 @@ size_t ReceberResposta(char* linha, size_t tamanho, size_t quantidade, void* dad
     return registrado ? total : 0;
 }
 
+// The replies that come after the upload (to the QUIT of the handle's cleanup) are of no interest.
+size_t IgnorarResposta(char*, size_t tamanho, size_t quantidade, void*) {
+    return tamanho * quantidade;
+}
+
 ResultadoFTP Falha(std::string mensagem) {
     return {false, std::move(mensagem), {}};
 }
@@ -212,6 +217,11 @@ ResultadoFTP EnviarFTP(const fs::path& arquivo, const FuncaoRegistro& registrar,
 
     registrar("Conectando com servidor.");
     const CURLcode codigo = curl_easy_perform(c);
+    // The handle outlives `sessao`: the QUIT that its cleanup sends must not reach the callbacks.
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, IgnorarResposta);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, nullptr);
     if (sessao.erroRegistro) {
         std::rethrow_exception(sessao.erroRegistro);
     }

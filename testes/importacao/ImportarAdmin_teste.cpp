@@ -334,12 +334,14 @@ TEST_F(ImportarAdminTeste, PlanilhaEModeloPelaLinhaDeComando) {
     EXPECT_THAT(saida, ::testing::StartsWith("Erro: Não foi possível gravar o arquivo " + semPasta.string() + ": "));
 }
 
-// A file of half a million bad lines (1 MiB of empty lines) is checked under a memory limit far
-// below what keeping its messages would take: each is printed as it is found, and all are told.
+// A file of a million bad lines (1 MiB of empty lines) is checked under a limit of address space below
+// what keeping its messages would take (about 115 MB more): each is printed as it is found, and all
+// are told. The limit leaves room for the libraries that korvex-admin maps at start (Qt and ICU for the
+// printed report, about 100 MB of address space, little of it ever read).
 TEST_F(ImportarAdminTeste, ValidarDeMuitasLinhasInvalidasEmMemoriaLimitada) {
     const fs::path arquivo = ambiente.Raiz() / "vazias.txt";
     std::ofstream(arquivo, std::ios::binary) << std::string(1 << 20, '\n');
-    const std::string comando = "ulimit -v 80000; KORVEX_RAIZ='" + ambiente.Raiz().string() +
+    const std::string comando = "ulimit -v 160000; KORVEX_RAIZ='" + ambiente.Raiz().string() +
                                 "' '" KORVEX_ADMIN "' validar " + kInscricaoTeste + " 1 '" + arquivo.string() +
                                 "' 2>&1 | tail -n 2";
     FILE* p = popen(comando.c_str(), "r");
