@@ -21,6 +21,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TGrupoCodigo;
+class TGrupoUnidade;
 class TMemoLimitado;
 
 // Mode of an input properties window.
@@ -116,9 +118,6 @@ protected:
     // The unit code and its description from the unit register.
     void DefinirUnidade(const std::string& codunid);
 
-    void edtCodUnidChange();
-    void edtCodUnidExit();
-    void btnPesqUnidClick();
     void mmEspecTecKeyUp();
     void botao2Click();
 
@@ -129,6 +128,9 @@ protected:
     bool FSalvo = false;
 
 private:
+    TGrupoCodigo* grupoNCM_;
+    TGrupoUnidade* grupoUnidade_;
+
     // Shows the error box of a failed check and takes the focus to its control.
     bool Falha(const std::string& texto, QWidget* foco);
 

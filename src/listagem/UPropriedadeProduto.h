@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TClsLExProduto;
+class TGrupoCodigo;
+class TGrupoUnidade;
 
 class TFPropriedadeProduto : public TFModelPrincipal {
     Q_OBJECT
@@ -61,7 +63,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     enum class TModo { Edicao, Novo };
@@ -80,12 +81,11 @@ private:
     void cmbTipoProdChange();
     void edtCodNCMChange();
     void btnNCMPesqClick();
-    void edtCodUnidChange();
-    void edtCodUnidExit();
-    void btnUnidPesqClick();
     void btnVisInsClick();
     void botao2Click();
 
+    TGrupoCodigo* grupoNCM_;
+    TGrupoUnidade* grupoUnidade_;
     TClsLExProduto& FProduto;
     TModo FModo = TModo::Edicao;
     bool FSalvo = false;
