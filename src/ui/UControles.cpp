@@ -1,6 +1,7 @@
 #include "ui/UControles.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -44,6 +45,28 @@ void TImagem::paintEvent(QPaintEvent*) {
     } else {
         pintor.fillRect(rect(), palette().window());
         pintor.drawPixmap(0, 0, figura_);
+    }
+    if (hasFocus()) {
+        pintor.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        pintor.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+}
+
+void TImagem::Clicar() {
+    emit Clicado(this);
+}
+
+void TImagem::keyPressEvent(QKeyEvent* evento) {
+    const int tecla = evento->key();
+    const bool aperta =
+        tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Select;
+    if (!aperta || (evento->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    if (!evento->isAutoRepeat()) {
+        Clicar();
     }
 }
 
