@@ -9,8 +9,9 @@
 #include <exception>
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name would be appended to every window's and message box's
+    // title (" — KORVEX"), and each window gives its own title in full.
     setApplicationName("KORVEX");
-    setApplicationDisplayName("KORVEX");
     // The platform's own dialogs (file and folder choosers) speak Portuguese too.
     if (traducaoQt_.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&traducaoQt_);

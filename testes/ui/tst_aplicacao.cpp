@@ -1,5 +1,6 @@
 // Errors that escape event handlers: each is shown in the error box "Erro" with its
-// message, and the application goes on handling events.
+// message, and the application goes on handling events; and the titles that the
+// application leaves to its windows.
 
 #include "apoio/JanelaModal.h"
 #include "comum/CaixasRoteiro.h"
@@ -36,6 +37,7 @@ class TesteAplicacao : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { ConferirJanelasEsperadas(); }
     void ErroDeUmManipuladorViraCaixaEOProgramaSegue() {
         CaixasRoteiro caixas;
         Lancador lancador;
@@ -81,6 +83,16 @@ private slots:
         QVERIFY(botao.isVisible());
     }
 
+    // The program has a name but no display name of its own, which Qt would append to every
+    // window's and message box's title (" — KORVEX"): each window gives its title whole.
+    void TitulosSemONomeDoPrograma() {
+        QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("KORVEX"));
+        QGuiApplication::setApplicationName(QStringLiteral("OUTRO"));
+        const QString exibido = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationName(QStringLiteral("KORVEX"));
+        QCOMPARE(exibido, QStringLiteral("OUTRO"));
+    }
+
     void SemCaixasInstaladasMostraUmaCaixaCritica() {
         QVERIFY(CaixasMensagemAtual() == nullptr);
         QString titulo, texto;
@@ -105,7 +117,6 @@ private slots:
 
 int main(int argc, char* argv[]) {
     TAplicacao app(argc, argv);
-    TAplicacao::setApplicationDisplayName(QStringLiteral("KORVEX"));
     TesteAplicacao teste;
     return QTest::qExec(&teste, argc, argv);
 }
