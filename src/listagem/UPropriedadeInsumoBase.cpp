@@ -62,11 +62,7 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
     grupoNCM_ = new TGrupoCodigo(gbEmpresa, {12, 72},
                                  {TDefinicaoGrupoCodigo::TDisposicao::RotulosAcima, "Label11", "Cód. NCM", "edtCodNCM",
                                   100, "btnPesqNCM", "Label13", "Descrição NCM", "staDescNCM", 604});
-    Label11 = grupoNCM_->rotuloCodigo;
-    edtCodNCM = grupoNCM_->codigo;
-    btnPesqNCM = grupoNCM_->botao;
-    Label13 = grupoNCM_->rotuloDescricao;
-    staDescNCM = grupoNCM_->descricao;
+    grupoNCM_->Repassar(Label11, edtCodNCM, btnPesqNCM, Label13, staDescNCM);
 
     Label10 = CriarRotulo("Insumo", gbEmpresa, "Label10", {12, 122, 300, 16});
 
@@ -79,11 +75,7 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
     grupoUnidade_ = new TGrupoUnidade(gbEmpresa, {12, 326},
                                       {TDefinicaoGrupoCodigo::TDisposicao::RotulosAcima, "Label4", "Cód. Unidade",
                                        "edtCodUnid", 70, "btnPesqUnid", "Label9", "Descrição", "staDescUnid", 250});
-    Label4 = grupoUnidade_->rotuloCodigo;
-    edtCodUnid = grupoUnidade_->codigo;
-    btnPesqUnid = grupoUnidade_->botao;
-    Label9 = grupoUnidade_->rotuloDescricao;
-    staDescUnid = grupoUnidade_->descricao;
+    grupoUnidade_->Repassar(Label4, edtCodUnid, btnPesqUnid, Label9, staDescUnid);
 
     Label7 = CriarRotulo("Coeficiente Técnico", gbEmpresa, "Label7", {382, 326, 150, 16});
     // Digits and the comma only: the dot (a thousands point to the conversion) and the

@@ -79,21 +79,13 @@ TFPropriedadeProduto::TFPropriedadeProduto(TClsLExProduto& produto, QWidget* don
     grupoNCM_ = new TGrupoCodigo(gbNCM, {12, 22},
                                  {TDefinicaoGrupoCodigo::TDisposicao::RotulosAoLado, "Label3", "Cód.", "edtCodNCM", 100,
                                   "btnNCMPesq", "Label4", "Descrição", "staDescNCM", 291});
-    Label3 = grupoNCM_->rotuloCodigo;
-    edtCodNCM = grupoNCM_->codigo;
-    btnNCMPesq = grupoNCM_->botao;
-    Label4 = grupoNCM_->rotuloDescricao;
-    staDescNCM = grupoNCM_->descricao;
+    grupoNCM_->Repassar(Label3, edtCodNCM, btnNCMPesq, Label4, staDescNCM);
 
     gbUndMedida = CriarGrupo(" Unidade de Medida ", Panel3, "gbUndMedida", {395, 190, 379, 90});
     grupoUnidade_ = new TGrupoUnidade(gbUndMedida, {12, 22},
                                       {TDefinicaoGrupoCodigo::TDisposicao::RotulosAoLado, "Label9", "Cód.",
                                        "edtCodUnid", 60, "btnUnidPesq", "Label12", "Descrição", "staDescUnid", 291});
-    Label9 = grupoUnidade_->rotuloCodigo;
-    edtCodUnid = grupoUnidade_->codigo;
-    btnUnidPesq = grupoUnidade_->botao;
-    Label12 = grupoUnidade_->rotuloDescricao;
-    staDescUnid = grupoUnidade_->descricao;
+    grupoUnidade_->Repassar(Label9, edtCodUnid, btnUnidPesq, Label12, staDescUnid);
 
     lblCentroCusto = CriarRotulo("Centro de Custo", Panel3, "lblCentroCusto", {12, 290, 200, 16});
     edtCentroCusto = CriarCaixaTexto(Panel3, "edtCentroCusto", {12, 308, 200, 24}, TFiltroCampo::Livre);

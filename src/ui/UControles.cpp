@@ -102,6 +102,14 @@ TRotulo::TRotulo(const QString& texto, QWidget* pai) : QLabel(texto, pai) {
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
+bool TomarEscape(QKeyEvent* evento) {
+    if (evento->key() != Qt::Key_Escape) {
+        return false;
+    }
+    evento->accept();
+    return true;
+}
+
 void TRotulo::mousePressEvent(QMouseEvent* evento) {
     pressionado_ = evento->button() == Qt::LeftButton;
     evento->accept();

@@ -76,6 +76,10 @@ private:
     bool pressionado_ = false;
 };
 
+// Escape closes no window of the program: what was typed is left only by Sair or the close box.
+// True when the key is Escape, which is then taken.
+bool TomarEscape(QKeyEvent* evento);
+
 // Thin lines between the cells of a report list, so that it reads as a grid.
 class TDelegadoGrade : public QStyledItemDelegate {
 public:

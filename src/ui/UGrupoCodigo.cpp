@@ -38,6 +38,15 @@ TGrupoCodigo::TGrupoCodigo(QWidget* pai, QPoint canto, const TDefinicaoGrupoCodi
     setGeometry(QRect(canto, QSize(lugarDescricao.right() + 1, lugarDescricao.bottom() + 1)));
 }
 
+void TGrupoCodigo::Repassar(QLabel*& rotuloCodigo_, QLineEdit*& codigo_, QToolButton*& botao_,
+                            QLabel*& rotuloDescricao_, QLineEdit*& descricao_) const {
+    rotuloCodigo_ = rotuloCodigo;
+    codigo_ = codigo;
+    botao_ = botao;
+    rotuloDescricao_ = rotuloDescricao;
+    descricao_ = descricao;
+}
+
 TGrupoUnidade::TGrupoUnidade(QWidget* pai, QPoint canto, const TDefinicaoGrupoCodigo& definicao)
     : TGrupoCodigo(pai, canto, definicao) {
     AoMudarTexto(codigo, this, [this] { descricao->clear(); });

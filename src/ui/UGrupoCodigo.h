@@ -41,6 +41,10 @@ public:
     // filter (digits and the comma).
     TGrupoCodigo(QWidget* pai, QPoint canto, const TDefinicaoGrupoCodigo& definicao);
 
+    // Hands the parts to the window's members named as its components.
+    void Repassar(QLabel*& rotuloCodigo_, QLineEdit*& codigo_, QToolButton*& botao_, QLabel*& rotuloDescricao_,
+                  QLineEdit*& descricao_) const;
+
     QLabel* rotuloCodigo;
     QLineEdit* codigo;
     QToolButton* botao;

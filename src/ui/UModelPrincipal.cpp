@@ -188,11 +188,9 @@ void TFModelPrincipal::FocarPrimeiroControle() {
 }
 
 void TFModelPrincipal::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
+    if (!TomarEscape(evento)) {
+        QDialog::keyPressEvent(evento);
     }
-    QDialog::keyPressEvent(evento);
 }
 
 bool TFModelPrincipal::eventFilter(QObject* objeto, QEvent* evento) {

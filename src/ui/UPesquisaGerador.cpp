@@ -111,11 +111,9 @@ TFPesquisaGerador::TFPesquisaGerador(QWidget* pai) : QDialog(pai) {
 }
 
 void TFPesquisaGerador::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
+    if (!TomarEscape(evento)) {
+        QDialog::keyPressEvent(evento);
     }
-    QDialog::keyPressEvent(evento);
 }
 
 // The down arrow in the search box goes to the results, on their first row when none is current.

@@ -4,6 +4,7 @@
 // validation, a refused login and a product deleted after it was listed.
 
 #include "apoio/AmbienteTeste.h"
+#include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
 #include "apoio/ServidorFTP.h"
@@ -20,7 +21,6 @@
 #include "ui/UMenu.h"
 #include "ui/UPesquisaGerador.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -578,10 +578,7 @@ private slots:
         QWidget* janela = janela_.get();
         ListarEMarcar(janela, kEmpresa, {1});
         auto* edt = Controle<QLineEdit>("edtInscVlt");
-        edt->setFocus();
-        edt->selectAll();
-        QApplication::clipboard()->setText(kEmpresa);
-        QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
+        Editar(edt, QString("=") + kEmpresa);
         edt->setSelection(0, 1);
         QTest::sendKeyEvent(QTest::Click, edt, Qt::Key_unknown, QString::fromUcs4(U"\U0001F600"), Qt::NoModifier);
         QCOMPARE(edt->text(), kEmpresa);

@@ -3,6 +3,7 @@
 // edited and deleted through the product window, deletions that the database refuses, the
 // products that the listing query cannot show, and the menu's tile that opens the browser.
 
+#include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelaPesquisa.h"
 #include "apoio/JanelasAssistente.h"
@@ -18,8 +19,6 @@
 #include "ui/UMenu.h"
 #include "ui/USkinProgress.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -224,13 +223,9 @@ private slots:
         Localizar(kEmpresa);
         QCOMPARE(Lista()->topLevelItemCount(), 5);
         auto* edt = janela_->edtInscVlt;
-        edt->setFocus();
-        QTest::keyClick(edt, Qt::Key_X);
-        QApplication::clipboard()->setText("abc");
-        QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
-        edt->selectAll();
-        QApplication::clipboard()->setText(kEmpresa);
-        QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
+        for (const QString& colado : {QString(), QString("abc"), QString("=") + kEmpresa}) {
+            Editar(edt, colado);
+        }
         QCOMPARE(edt->text(), kEmpresa);
         QCOMPARE(Lista()->topLevelItemCount(), 5);
         QCOMPARE(janela_->staRazSoc->text(), kRazao);

@@ -314,10 +314,10 @@ private slots:
     // NCM's description nor its unit replaces what the input holds.
     void teclaQueNaoMudaOTextoNaoMudaNada_data() {
         QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("colado"); // null: a letter typed at the end; else pasted over all
+        QTest::addColumn<QString>("colado"); // as Editar takes it
         QTest::newRow("letra no NCM") << "edtCodNCM" << QString();
         QTest::newRow("o mesmo NCM colado") << "edtCodNCM"
-                                            << "39269010";
+                                            << "=39269010";
         QTest::newRow("letra na unidade") << "edtCodUnid" << QString();
     }
     void teclaQueNaoMudaOTextoNaoMudaNada() {
@@ -328,16 +328,7 @@ private slots:
         const int codins = InserirInsumo(produto, antes);
         TclsLExInsumo insumo = RegistroDe(produto, InsumoGravadoDe(produto, codins));
         QVERIFY(AbrirPropriedades<Janela>(miAlterar, produto, &insumo, [&](Janela* j) {
-            auto* edt = Controle<QLineEdit>(j, qPrintable(caixa));
-            edt->setFocus();
-            edt->end(false);
-            if (colado.isNull()) {
-                QTest::keyClick(edt, Qt::Key_X);
-            } else {
-                edt->selectAll();
-                QApplication::clipboard()->setText(colado);
-                QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
-            }
+            Editar(Controle<QLineEdit>(j, qPrintable(caixa)), colado);
             QCOMPARE(j->edtDescIns->text(), "Tampa do compartimento");
             QCOMPARE(j->edtCodUnid->text(), "5");
             QCOMPARE(j->staDescUnid->text(), "PEÇA");

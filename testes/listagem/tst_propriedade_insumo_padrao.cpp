@@ -15,8 +15,6 @@
 #include "listagem/UPropriedadeInsumoPadrao.h"
 #include "ui/UCampos.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,12 +203,8 @@ private slots:
         TclsLExInsumo insumo = RegistroDe(produto, InsumoGravadoDe(produto, 3));
         QVERIFY(AbrirPropriedades<Janela>(miAlterar, produto, &insumo, [](Janela* j) {
             QCOMPARE(j->cmbDescIns->currentIndex(), 1);
-            j->edtCodNCM->setFocus();
-            j->edtCodNCM->end(false);
-            QTest::keyClick(j->edtCodNCM, Qt::Key_X);
-            j->edtCodNCM->selectAll();
-            QApplication::clipboard()->setText(kNCMItem);
-            QTest::keyClick(j->edtCodNCM, Qt::Key_V, Qt::ControlModifier);
+            Editar(j->edtCodNCM, QString());
+            Editar(j->edtCodNCM, QString("=") + kNCMItem);
             QCOMPARE(j->cmbDescIns->currentIndex(), 1);
             QCOMPARE(j->edtCodUnid->text(), "5");
             QCOMPARE(j->staDescUnid->text(), "PEÇA");

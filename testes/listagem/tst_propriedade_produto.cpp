@@ -365,7 +365,7 @@ private slots:
     // and the product is saved as it was stored.
     void teclaQueNaoMudaOTextoNaoMudaNada_data() {
         QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("colado"); // pasted at the end, or over all of it ("=" + text)
+        QTest::addColumn<QString>("colado"); // as Editar takes it
         QTest::newRow("letra no NCM") << "edtCodNCM" << QString();
         QTest::newRow("letras coladas no NCM") << "edtCodNCM"
                                                << "abc";
@@ -390,18 +390,7 @@ private slots:
             };
             const QStringList antes = estado();
             QCOMPARE(antes[6], "1");
-            auto* edt = Controle<QLineEdit>(j, qPrintable(caixa));
-            edt->setFocus();
-            edt->end(false);
-            if (colado.isNull()) {
-                QTest::keyClick(edt, Qt::Key_X);
-            } else {
-                if (colado.startsWith('=')) {
-                    edt->selectAll();
-                }
-                QApplication::clipboard()->setText(colado.startsWith('=') ? colado.mid(1) : colado);
-                QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
-            }
+            Editar(Controle<QLineEdit>(j, qPrintable(caixa)), colado);
             QCOMPARE(estado(), antes);
             Salvar(j);
             QVERIFY(!j->isVisible());
