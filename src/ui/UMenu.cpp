@@ -170,6 +170,8 @@ void TFMenu::showEvent(QShowEvent* evento) {
     // A restore from the task bar is not a show of the window.
     if (!evento->spontaneous()) {
         FormShow();
+        // The keyboard starts on the menu, also on a desktop without a window manager.
+        activateWindow();
     }
     QWidget::showEvent(evento);
 }

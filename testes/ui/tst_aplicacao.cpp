@@ -7,6 +7,7 @@
 #include "comum/Erros.h"
 #include "ui/UAplicacao.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +92,26 @@ private slots:
         const QString exibido = QGuiApplication::applicationDisplayName();
         QGuiApplication::setApplicationName(QStringLiteral("KORVEX"));
         QCOMPARE(exibido, QStringLiteral("OUTRO"));
+    }
+
+    // When the active window closes, the keyboard goes back to the window under it (a desktop
+    // without a window manager gives it to none): the modal window left open, else the owner.
+    void TecladoVoltaAJanelaDeBaixo() {
+        QWidget dono;
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
+        QDialog modal(&dono);
+        NaJanelaModal([&modal](QWidget*) {
+            // A window shown over the modal one closes: the modal one gets the keyboard back.
+            QDialog espera;
+            espera.show();
+            QVERIFY(QTest::qWaitForWindowActive(&espera));
+            espera.close();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&modal));
+            modal.accept();
+        });
+        modal.exec();
+        QTRY_COMPARE(QApplication::activeWindow(), &dono);
     }
 
     void SemCaixasInstaladasMostraUmaCaixaCritica() {
