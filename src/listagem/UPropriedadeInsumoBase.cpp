@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <iterator>
-
 namespace {
 
 const char* const kSemCoeficiente = "Erro no Coeficiente Técnico! O Insumo DEVE TER um coeficente técnico";
@@ -95,11 +93,8 @@ void TFPropriedadeInsumoBase::PosicionarDescricao(QWidget* descricao) {
     descricao->setGeometry(12, 140, 742, 24);
     descricao->installEventFilter(this);
     // Each lookup button follows its box, so that the keyboard reaches the lookups too.
-    QWidget* ordem[] = {cmbSelTipoIns, edtCodNCM,   btnPesqNCM, descricao, mmEspecTec,
-                        edtCodUnid,    btnPesqUnid, edtCoefTec, edtPart};
-    for (size_t i = 1; i < std::size(ordem); ++i) {
-        setTabOrder(ordem[i - 1], ordem[i]);
-    }
+    DefinirOrdemTab(
+        {cmbSelTipoIns, edtCodNCM, btnPesqNCM, descricao, mmEspecTec, edtCodUnid, btnPesqUnid, edtCoefTec, edtPart});
 }
 
 void TFPropriedadeInsumoBase::FormShow() {

@@ -95,15 +95,9 @@ TFPropriedadeProduto::TFPropriedadeProduto(TClsLExProduto& produto, QWidget* don
     btnVisIns = CriarBotaoTexto(" &Visualizar Insumos", Panel3, "btnVisIns", {614, 350, 160, 32});
     btnVisIns->setEnabled(false);
 
-    setTabOrder(edtCodProdVlt, cmbTipoProd);
-    setTabOrder(cmbTipoProd, edtDescModelo);
-    setTabOrder(edtDescModelo, edtCodNCM);
-    setTabOrder(edtCodNCM, btnNCMPesq);
-    setTabOrder(btnNCMPesq, edtCodUnid);
-    setTabOrder(edtCodUnid, btnUnidPesq);
-    setTabOrder(btnUnidPesq, edtCentroCusto);
-    setTabOrder(edtCentroCusto, edtCodModEmp);
-    setTabOrder(edtCodModEmp, btnVisIns);
+    // Each lookup button follows its box, so that the keyboard reaches the lookups too.
+    DefinirOrdemTab({edtCodProdVlt, btnCodProdPesq, cmbTipoProd, edtDescModelo, edtCodNCM, btnNCMPesq, edtCodUnid,
+                     btnUnidPesq, edtCentroCusto, edtCodModEmp, btnVisIns});
 
     AoMudarTexto(edtCodProdVlt, this, [this] { edtCodProdVltChange(); });
     connect(btnCodProdPesq, &QToolButton::clicked, this, &TFPropriedadeProduto::btnCodProdPesqClick);

@@ -59,8 +59,10 @@ bool QuebraOuControle(char32_t c) {
 class TValidadorCampo : public QValidator {
 public:
     TValidadorCampo(QLineEdit* caixa, TFiltroCampo filtro, bool maiusculas, int maximo)
-        : QValidator(caixa), caixa_(caixa), filtro_(filtro), maiusculas_(maiusculas), maximo_(maximo) {
+        : QValidator(caixa), caixa_(caixa), filtro_(filtro), maiusculas_(maiusculas), maximo_(maximo),
+          anterior_(caixa->text()) {
         caixa->installEventFilter(this);
+        connect(caixa, &QLineEdit::textChanged, this, [this](const QString& texto) { anterior_ = texto; });
     }
 
     // Alt with a letter is a window's accelerator: one that no button answers types nothing.
@@ -70,6 +72,12 @@ public:
     }
 
     State validate(QString& texto, int& posicao) const override {
+        // An edit of the user (Qt keeps it for undoing, unlike a text the program sets) that
+        // puts in only characters the box drops is taken back whole, as a key press that was
+        // cancelled: a selection it would have replaced stays.
+        if (caixa_->isUndoAvailable() && NadaAceito(Colocado(texto))) {
+            return Invalid;
+        }
         QString aceito;
         aceito.reserve(texto.size());
         int novaPosicao = 0;
@@ -102,6 +110,31 @@ public:
     }
 
 private:
+    // What the edit put in: the text between the part it kept at the start and at the end.
+    QString Colocado(const QString& texto) const {
+        const qsizetype menor = std::min(texto.size(), anterior_.size());
+        qsizetype inicio = 0;
+        while (inicio < menor && texto[inicio] == anterior_[inicio]) {
+            ++inicio;
+        }
+        qsizetype fim = 0;
+        while (fim < menor - inicio && texto[texto.size() - 1 - fim] == anterior_[anterior_.size() - 1 - fim]) {
+            ++fim;
+        }
+        return texto.mid(inicio, texto.size() - inicio - fim);
+    }
+
+    // True when the text holds characters and the box's filter keeps none of them.
+    bool NadaAceito(const QString& colocado) const {
+        for (int i = 0; i < colocado.size(); i += CaractereEm(colocado, i).tamanho) {
+            const char32_t c = CaractereEm(colocado, i).codigo;
+            if (Permitido(QuebraOuControle(c) ? U' ' : c)) {
+                return false;
+            }
+        }
+        return !colocado.isEmpty();
+    }
+
     bool Permitido(char32_t c) const {
         switch (filtro_) {
         case TFiltroCampo::Digitos:
@@ -118,6 +151,7 @@ private:
     TFiltroCampo filtro_;
     bool maiusculas_;
     int maximo_;
+    QString anterior_; // the box's text before the edit being checked
 };
 
 // The keys of a report list: Enter on the current row selects it and the list reports a double
@@ -187,6 +221,8 @@ void RecusarAreaTransferencia(QLineEdit* caixa) {
 }
 
 void AplicarFiltro(QLineEdit* caixa, TFiltroCampo filtro, bool maiusculas, int maximo) {
+    // New rules replace the box's old ones whole.
+    delete dynamic_cast<const TValidadorCampo*>(caixa->validator());
     caixa->setValidator(new TValidadorCampo(caixa, filtro, maiusculas, maximo));
 }
 
@@ -300,6 +336,16 @@ void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos, std:
         lista->setColumnWidth(coluna, largura);
         lista->setColumnHidden(coluna, largura == 0);
         ++coluna;
+    }
+}
+
+void DefinirOrdemTab(std::initializer_list<QWidget*> controles) {
+    QWidget* anterior = nullptr;
+    for (QWidget* controle : controles) {
+        if (anterior) {
+            QWidget::setTabOrder(anterior, controle);
+        }
+        anterior = controle;
     }
 }
 

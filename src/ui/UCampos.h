@@ -84,6 +84,9 @@ QToolButton* CriarBotaoPesquisa(QWidget* pai, const char* nome, const QRect& lug
 void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos = {},
                             std::initializer_list<int> larguras = {});
 
+// The tab order of a window's controls, in the order given.
+void DefinirOrdemTab(std::initializer_list<QWidget*> controles);
+
 // Characters that a memo's text counts against its limit: a line break counts two, as it
 // is stored (carriage return and line feed).
 int CaracteresMemo(const QString& texto);

@@ -371,6 +371,8 @@ private slots:
                                                << "abc";
         QTest::newRow("o mesmo NCM colado") << "edtCodNCM"
                                             << "=39269010";
+        QTest::newRow("letras coladas sobre todo o NCM") << "edtCodNCM"
+                                                         << "=abc";
         QTest::newRow("letra no código") << "edtCodProdVlt" << QString();
         QTest::newRow("o mesmo código colado") << "edtCodProdVlt"
                                                << "=0401";

@@ -160,6 +160,13 @@ private slots:
         QApplication::clipboard()->setText("3926");
         caixa.paste();
         QCOMPARE(caixa.text(), QString("3926"));
+        // Over a selection (Tab selects the whole text), a refused key or paste keeps it.
+        caixa.selectAll();
+        QTest::keyClick(&caixa, Qt::Key_X);
+        QApplication::clipboard()->setText("a\nb");
+        caixa.paste();
+        QCOMPARE(caixa.text(), QString("3926"));
+        QCOMPARE(caixa.selectedText(), QString("3926"));
         QCOMPARE(passos, 0);
         QTest::keyClick(&caixa, Qt::Key_1);
         caixa.setText("12");
