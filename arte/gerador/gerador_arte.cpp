@@ -486,8 +486,9 @@ void GerarFundoMenu() {
 // --- Window frame buttons ------------------------------------------------------------
 
 void GerarBotoes() {
-    const QString legendas[10] = {"Novo",      "Abrir",    "Salvar",     "Excluir",     "Desfazer",
-                                  "Localizar", "Imprimir", "Relatórios", "Ferramentas", "Sair"};
+    // The underlined letter is the button's accelerator (Alt with it presses the button).
+    const QString legendas[10] = {"&Novo",      "&Abrir",    "&Salvar",     "&Excluir",     "&Desfazer",
+                                  "&Localizar", "&Imprimir", "Rela&tórios", "&Ferramentas", "Sai&r"};
     enum Estado { Normal, Aceso, Desabilitado };
     const char* nomes[3] = {"normal", "ligado", "desabilitado"};
     for (int estado = Normal; estado <= Desabilitado; ++estado) {
@@ -513,11 +514,12 @@ void GerarBotoes() {
             }
             p.fillRect(QRectF(91, 0, 1, 34), QColor(28, 88, 62));
             const QRectF areaTexto(4, estado == Aceso ? -1 : 0, 84, 34);
-            const QFont fonte = FonteQueCabe(legendas[i], 13, true, areaTexto.width());
+            const QFont fonte = FonteQueCabe(QString(legendas[i]).remove(u'&'), 13, true, areaTexto.width());
+            const int alinhamento = Qt::AlignCenter | Qt::TextShowMnemonic;
             if (estado == Normal) {
-                TextoComSombra(p, areaTexto, legendas[i], fonte, Qt::white);
+                TextoComSombra(p, areaTexto, legendas[i], fonte, Qt::white, alinhamento);
             } else {
-                Texto(p, areaTexto, legendas[i], fonte, estado == Aceso ? kVerde : QColor(178, 200, 189));
+                Texto(p, areaTexto, legendas[i], fonte, estado == Aceso ? kVerde : QColor(178, 200, 189), alinhamento);
             }
             p.end();
             Salvar(imagem, QStringLiteral("botao_%1%2.jpg").arg(nomes[estado]).arg(i));

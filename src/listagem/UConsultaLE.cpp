@@ -119,7 +119,7 @@ TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     staProdutosOcultos->setPalette(branco);
     faixa->addWidget(staProdutosOcultos);
 
-    connect(edtInscVlt, &QLineEdit::textChanged, this, &TFConsultaLE::edtInscVltChange);
+    AoMudarTexto(edtInscVlt, this, [this] { edtInscVltChange(); });
     connect(sbtPesq, &QToolButton::clicked, this, &TFConsultaLE::sbtPesqClick);
     connect(lvwProd, &QTreeWidget::itemDoubleClicked, this, &TFConsultaLE::lvwProdDblClick);
     connect(lvwProd->header(), &QHeaderView::sectionClicked, this, &TFConsultaLE::lvwProdColumnClick);

@@ -98,6 +98,9 @@ TFInsumoLE::TFInsumoLE(TClsLExProduto& produto, QWidget* pai) : TFModelPrincipal
     Replicar1 = PopupMenu1->addAction("Replicar");
     Replicar1->setObjectName("Replicar1");
     connect(Replicar1, &QAction::triggered, this, &TFInsumoLE::Replicar1Click);
+    // Enter on a row (the mouse's double click is taken on the viewport, below).
+    connect(lvwInsPadrao, &QTreeWidget::itemDoubleClicked, this, &TFInsumoLE::lvwInsPadraoDblClick);
+    connect(lvwInsOutros, &QTreeWidget::itemDoubleClicked, this, &TFInsumoLE::lvwInsOutrosDblClick);
 
     for (QTreeWidget* lista : {lvwInsPadrao, lvwInsOutros}) {
         connect(lista, &QWidget::customContextMenuRequested, this,

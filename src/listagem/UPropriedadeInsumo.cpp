@@ -28,7 +28,7 @@ TFPropriedadeInsumo::TFPropriedadeInsumo(QWidget* pai, TClsLExProduto& produto, 
     // The export file holds 254 characters of the description.
     edtDescIns->setMaxLength(254);
     PosicionarDescricao(edtDescIns);
-    connect(edtCodNCM, &QLineEdit::textChanged, this, &TFPropriedadeInsumo::edtCodNCMChange);
+    AoMudarTexto(edtCodNCM, this, [this] { edtCodNCMChange(); });
     connect(btnPesqNCM, &QToolButton::clicked, this, &TFPropriedadeInsumo::btnPesqNCMClick);
 }
 

@@ -10,6 +10,7 @@
 #include "regras/RegrasInsumo.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
+#include "ui/UGrupoCodigo.h"
 #include "ui/UPesquisaGerador.h"
 
 #include <QComboBox>
@@ -74,11 +75,10 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
     cmbSelTipoIns->addItems(tipos);
     cmbSelTipoIns->setCurrentIndex(-1);
 
-    Label11 = CriarRotulo("Cód. NCM", gbEmpresa, "Label11", {12, 72, 100, 16});
-    edtCodNCM = CriarCaixaTexto(gbEmpresa, "edtCodNCM", {12, 90, 100, 24}, TFiltroCampo::Numerico);
-    btnPesqNCM = CriarBotaoPesquisa(gbEmpresa, "btnPesqNCM", {116, 90, 26, 24});
-    Label13 = CriarRotulo("Descrição NCM", gbEmpresa, "Label13", {150, 72, 300, 16});
-    staDescNCM = CriarTextoEstatico(gbEmpresa, "staDescNCM", {150, 90, 604, 24});
+    grupoNCM_ = new TGrupoCodigo(gbEmpresa, {12, 72},
+                                 {TDefinicaoGrupoCodigo::TDisposicao::RotulosAcima, "Label11", "Cód. NCM", "edtCodNCM",
+                                  100, "btnPesqNCM", "Label13", "Descrição NCM", "staDescNCM", 604});
+    grupoNCM_->Repassar(Label11, edtCodNCM, btnPesqNCM, Label13, staDescNCM);
 
     Label10 = CriarRotulo("Insumo", gbEmpresa, "Label10", {12, 122, 300, 16});
 
@@ -88,11 +88,10 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
     lblQtdeCaractEspTec = CriarRotulo("0 caracteres de 3723", gbEmpresa, "lblQtdeCaractEspTec", {454, 304, 300, 16});
     lblQtdeCaractEspTec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Label4 = CriarRotulo("Cód. Unidade", gbEmpresa, "Label4", {12, 326, 100, 16});
-    edtCodUnid = CriarCaixaTexto(gbEmpresa, "edtCodUnid", {12, 344, 70, 24}, TFiltroCampo::Numerico);
-    btnPesqUnid = CriarBotaoPesquisa(gbEmpresa, "btnPesqUnid", {86, 344, 26, 24});
-    Label9 = CriarRotulo("Descrição", gbEmpresa, "Label9", {120, 326, 200, 16});
-    staDescUnid = CriarTextoEstatico(gbEmpresa, "staDescUnid", {120, 344, 250, 24});
+    grupoUnidade_ = new TGrupoUnidade(gbEmpresa, {12, 326},
+                                      {TDefinicaoGrupoCodigo::TDisposicao::RotulosAcima, "Label4", "Cód. Unidade",
+                                       "edtCodUnid", 70, "btnPesqUnid", "Label9", "Descrição", "staDescUnid", 250});
+    grupoUnidade_->Repassar(Label4, edtCodUnid, btnPesqUnid, Label9, staDescUnid);
 
     Label7 = CriarRotulo("Coeficiente Técnico", gbEmpresa, "Label7", {382, 326, 150, 16});
     // Digits and the comma only: the dot (a thousands point to the conversion) and the
@@ -104,13 +103,6 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
     // The export file holds 30 characters of the part number.
     edtPart->setMaxLength(30);
 
-    // The lookup buttons are reached by mouse; Tab goes from box to box.
-    btnPesqNCM->setFocusPolicy(Qt::NoFocus);
-    btnPesqUnid->setFocusPolicy(Qt::NoFocus);
-
-    edtCodUnid->installEventFilter(this);
-    connect(edtCodUnid, &QLineEdit::textChanged, this, &TFPropriedadeInsumoBase::edtCodUnidChange);
-    connect(btnPesqUnid, &QToolButton::clicked, this, &TFPropriedadeInsumoBase::btnPesqUnidClick);
     // The counter follows every change of the technical specification, a paste by mouse included.
     connect(mmEspecTec, &QPlainTextEdit::textChanged, this, &TFPropriedadeInsumoBase::mmEspecTecKeyUp);
 }
@@ -118,12 +110,9 @@ TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& p
 void TFPropriedadeInsumoBase::PosicionarDescricao(QWidget* descricao) {
     descricao->setGeometry(12, 140, 742, 24);
     descricao->installEventFilter(this);
-    setTabOrder(cmbSelTipoIns, edtCodNCM);
-    setTabOrder(edtCodNCM, descricao);
-    setTabOrder(descricao, mmEspecTec);
-    setTabOrder(mmEspecTec, edtCodUnid);
-    setTabOrder(edtCodUnid, edtCoefTec);
-    setTabOrder(edtCoefTec, edtPart);
+    // Each lookup button follows its box, so that the keyboard reaches the lookups too.
+    DefinirOrdemTab(
+        {cmbSelTipoIns, edtCodNCM, btnPesqNCM, descricao, mmEspecTec, edtCodUnid, btnPesqUnid, edtCoefTec, edtPart});
 }
 
 void TFPropriedadeInsumoBase::FormShow() {
@@ -133,9 +122,11 @@ void TFPropriedadeInsumoBase::FormShow() {
     cmbSelTipoIns->setFocus();
 }
 
+// Leaving the description box refreshes the unit description too (the unit group itself
+// watches its code box).
 bool TFPropriedadeInsumoBase::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusOut && AtualizaUnidadeAoSair(objeto)) {
-        edtCodUnidExit();
+    if (objeto != edtCodUnid && SaiuParaOutroControle(evento) && AtualizaUnidadeAoSair(objeto)) {
+        grupoUnidade_->AtualizarDescricao();
     }
     return TFModelPrincipal::eventFilter(objeto, evento);
 }
@@ -165,25 +156,7 @@ void TFPropriedadeInsumoBase::LimparNCM() {
 }
 
 void TFPropriedadeInsumoBase::DefinirUnidade(const std::string& codunid) {
-    edtCodUnid->setText(Q8(codunid));
-    staDescUnid->setText(Q8(DescricaoUnidade(TextoAparado(edtCodUnid))));
-}
-
-void TFPropriedadeInsumoBase::edtCodUnidChange() {
-    staDescUnid->clear();
-}
-
-void TFPropriedadeInsumoBase::edtCodUnidExit() {
-    const std::string codigo = TextoAparado(edtCodUnid);
-    staDescUnid->setText(codigo.empty() ? QString() : Q8(DescricaoUnidade(codigo)));
-}
-
-void TFPropriedadeInsumoBase::btnPesqUnidClick() {
-    TListaNomeValor retorno;
-    if (TFPesquisaGerador::Pesquisar(4, retorno)) {
-        edtCodUnid->setText(Q8(retorno.Valor("CODUNID")));
-        staDescUnid->setText(Q8(retorno.Valor("DESCUNID")));
-    }
+    grupoUnidade_->DefinirUnidade(codunid);
 }
 
 void TFPropriedadeInsumoBase::mmEspecTecKeyUp() {
@@ -256,9 +229,10 @@ bool TFPropriedadeInsumoBase::ValidarInsumo() {
 }
 
 void TFPropriedadeInsumoBase::botao2Click() {
-    // The picture buttons take no focus: what leaving the unit box does must happen now.
+    // A click on a picture button leaves the focus where it was: what leaving the unit box
+    // does must happen now.
     if (AtualizaUnidadeAoSair(focusWidget())) {
-        edtCodUnidExit();
+        grupoUnidade_->AtualizarDescricao();
     }
     if (!ValidarInsumo()) {
         return;

@@ -21,6 +21,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TGrupoCodigo;
+class TGrupoUnidade;
 class TMemoLimitado;
 enum class TCampoInsumo;
 
@@ -114,9 +116,6 @@ protected:
     // The unit code and its description from the unit register.
     void DefinirUnidade(const std::string& codunid);
 
-    void edtCodUnidChange();
-    void edtCodUnidExit();
-    void btnPesqUnidClick();
     void mmEspecTecKeyUp();
     void botao2Click();
 
@@ -129,6 +128,9 @@ protected:
 private:
     // The control that gets the focus when a check of the field fails.
     QWidget* ControleDoCampo(TCampoInsumo campo) const;
+
+    TGrupoCodigo* grupoNCM_;
+    TGrupoUnidade* grupoUnidade_;
 
     QString titulo_;
     QString tituloNovo_;

@@ -36,7 +36,7 @@ TFPropriedadeInsumoPadrao::TFPropriedadeInsumoPadrao(QWidget* pai, TClsLExProdut
     cmbDescIns = new QComboBox(gbEmpresa);
     cmbDescIns->setObjectName("cmbDescIns");
     PosicionarDescricao(cmbDescIns);
-    connect(edtCodNCM, &QLineEdit::textChanged, this, &TFPropriedadeInsumoPadrao::edtCodNCMChange);
+    AoMudarTexto(edtCodNCM, this, [this] { edtCodNCMChange(); });
     connect(btnPesqNCM, &QToolButton::clicked, this, &TFPropriedadeInsumoPadrao::btnPesqNCMClick);
 }
 
@@ -125,8 +125,7 @@ void TFPropriedadeInsumoPadrao::btnPesqNCMClick() {
     if (TFPesquisaGerador::PesquisarComParametros(7, parametros, retorno)) {
         edtCodNCM->setText(Q8(retorno.Valor("NCM_CODIGO")));
         staDescNCM->setText(Q8(retorno.Valor("NCM_DESCRICAO")));
-        edtCodUnid->setText(Q8(retorno.Valor("UNI_CODIGO")));
+        DefinirUnidade(retorno.Valor("UNI_CODIGO"));
         CarregarDescricoes();
-        DefinirUnidade(edtCodUnid->text().toStdString());
     }
 }

@@ -13,10 +13,10 @@
 #include "regras/RegrasProduto.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
+#include "ui/UGrupoCodigo.h"
 #include "ui/UPesquisaGerador.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,19 +100,16 @@ TFPropriedadeProduto::TFPropriedadeProduto(TClsLExProduto& produto, QWidget* don
     edtDescModelo = CriarCaixaTexto(gbProduto, "edtDescModelo", {126, 86, 628, 24}, TFiltroCampo::Livre);
 
     gbNCM = CriarGrupo(" NCM ", Panel3, "gbNCM", {8, 190, 379, 90});
-    Label3 = CriarRotulo("Cód.", gbNCM, "Label3", {12, 26, 60, 16});
-    edtCodNCM = CriarCaixaTexto(gbNCM, "edtCodNCM", {76, 22, 100, 24}, TFiltroCampo::Numerico);
-    btnNCMPesq = CriarBotaoPesquisa(gbNCM, "btnNCMPesq", {180, 22, 26, 24});
-    Label4 = CriarRotulo("Descrição", gbNCM, "Label4", {12, 58, 60, 16});
-    staDescNCM = CriarTextoEstatico(gbNCM, "staDescNCM", {76, 54, 291, 24});
+    grupoNCM_ = new TGrupoCodigo(gbNCM, {12, 22},
+                                 {TDefinicaoGrupoCodigo::TDisposicao::RotulosAoLado, "Label3", "Cód.", "edtCodNCM", 100,
+                                  "btnNCMPesq", "Label4", "Descrição", "staDescNCM", 291});
+    grupoNCM_->Repassar(Label3, edtCodNCM, btnNCMPesq, Label4, staDescNCM);
 
     gbUndMedida = CriarGrupo(" Unidade de Medida ", Panel3, "gbUndMedida", {395, 190, 379, 90});
-    Label9 = CriarRotulo("Cód.", gbUndMedida, "Label9", {12, 26, 60, 16});
-    edtCodUnid = CriarCaixaTexto(gbUndMedida, "edtCodUnid", {76, 22, 60, 24}, TFiltroCampo::Numerico);
-    edtCodUnid->installEventFilter(this);
-    btnUnidPesq = CriarBotaoPesquisa(gbUndMedida, "btnUnidPesq", {140, 22, 26, 24});
-    Label12 = CriarRotulo("Descrição", gbUndMedida, "Label12", {12, 58, 60, 16});
-    staDescUnid = CriarTextoEstatico(gbUndMedida, "staDescUnid", {76, 54, 291, 24});
+    grupoUnidade_ = new TGrupoUnidade(gbUndMedida, {12, 22},
+                                      {TDefinicaoGrupoCodigo::TDisposicao::RotulosAoLado, "Label9", "Cód.",
+                                       "edtCodUnid", 60, "btnUnidPesq", "Label12", "Descrição", "staDescUnid", 291});
+    grupoUnidade_->Repassar(Label9, edtCodUnid, btnUnidPesq, Label12, staDescUnid);
 
     lblCentroCusto = CriarRotulo("Centro de Custo", Panel3, "lblCentroCusto", {12, 290, 200, 16});
     edtCentroCusto = CriarCaixaTexto(Panel3, "edtCentroCusto", {12, 308, 200, 24}, TFiltroCampo::Livre);
@@ -122,23 +119,15 @@ TFPropriedadeProduto::TFPropriedadeProduto(TClsLExProduto& produto, QWidget* don
     btnVisIns = CriarBotaoTexto(" &Visualizar Insumos", Panel3, "btnVisIns", {614, 350, 160, 32});
     btnVisIns->setEnabled(false);
 
-    setTabOrder(edtCodProdVlt, cmbTipoProd);
-    setTabOrder(cmbTipoProd, edtDescModelo);
-    setTabOrder(edtDescModelo, edtCodNCM);
-    setTabOrder(edtCodNCM, btnNCMPesq);
-    setTabOrder(btnNCMPesq, edtCodUnid);
-    setTabOrder(edtCodUnid, btnUnidPesq);
-    setTabOrder(btnUnidPesq, edtCentroCusto);
-    setTabOrder(edtCentroCusto, edtCodModEmp);
-    setTabOrder(edtCodModEmp, btnVisIns);
+    // Each lookup button follows its box, so that the keyboard reaches the lookups too.
+    DefinirOrdemTab({edtCodProdVlt, btnCodProdPesq, cmbTipoProd, edtDescModelo, edtCodNCM, btnNCMPesq, edtCodUnid,
+                     btnUnidPesq, edtCentroCusto, edtCodModEmp, btnVisIns});
 
-    connect(edtCodProdVlt, &QLineEdit::textChanged, this, &TFPropriedadeProduto::edtCodProdVltChange);
+    AoMudarTexto(edtCodProdVlt, this, [this] { edtCodProdVltChange(); });
     connect(btnCodProdPesq, &QToolButton::clicked, this, &TFPropriedadeProduto::btnCodProdPesqClick);
     connect(cmbTipoProd, &QComboBox::currentIndexChanged, this, &TFPropriedadeProduto::cmbTipoProdChange);
-    connect(edtCodNCM, &QLineEdit::textChanged, this, &TFPropriedadeProduto::edtCodNCMChange);
+    AoMudarTexto(edtCodNCM, this, [this] { edtCodNCMChange(); });
     connect(btnNCMPesq, &QToolButton::clicked, this, &TFPropriedadeProduto::btnNCMPesqClick);
-    connect(edtCodUnid, &QLineEdit::textChanged, this, &TFPropriedadeProduto::edtCodUnidChange);
-    connect(btnUnidPesq, &QToolButton::clicked, this, &TFPropriedadeProduto::btnUnidPesqClick);
     connect(btnVisIns, &QPushButton::clicked, this, &TFPropriedadeProduto::btnVisInsClick);
 
     staInscVlt->setText(Q8(FProduto.emp_inscvlt()));
@@ -174,8 +163,7 @@ void TFPropriedadeProduto::CarregarCampos() {
     edtDescModelo->setText(Q8(FProduto.exp_modprod()));
     edtCodNCM->setText(Q8(FProduto.exp_ncmprod()));
     staDescNCM->setText(Q8(DescricaoNCM(Texto(edtCodNCM))));
-    edtCodUnid->setText(Q8(FProduto.codunid()));
-    staDescUnid->setText(Q8(DescricaoUnidade(Texto(edtCodUnid))));
+    grupoUnidade_->DefinirUnidade(FProduto.codunid());
     edtCentroCusto->setText(Q8(FProduto.cus_codigo()));
     edtCodModEmp->setText(Q8(FProduto.mod_codemp()));
     btnVisIns->setEnabled(true);
@@ -250,8 +238,7 @@ void TFPropriedadeProduto::edtCodNCMChange() {
         const std::string codigo = Texto(edtCodProdVlt);
         const std::string tipo = TipoSelecionado();
         staDescNCM->setText(Q8(DescricaoNCMProduto(codigo, tipo, ncm)));
-        edtCodUnid->setText(Q8(UnidadeNCMProduto(codigo, tipo, ncm)));
-        staDescUnid->setText(Q8(DescricaoUnidade(Texto(edtCodUnid))));
+        grupoUnidade_->DefinirUnidade(UnidadeNCMProduto(codigo, tipo, ncm));
     } else {
         staDescNCM->clear();
         edtCodUnid->clear();
@@ -265,36 +252,7 @@ void TFPropriedadeProduto::btnNCMPesqClick() {
     if (TFPesquisaGerador::PesquisarComParametros(6, parametros, retorno)) {
         edtCodNCM->setText(Q8(retorno.Valor("NCM_CODIGO")));
         staDescNCM->setText(Q8(retorno.Valor("NCM_DESCRICAO")));
-        edtCodUnid->setText(Q8(retorno.Valor("UNI_CODIGO")));
-        staDescUnid->setText(Q8(DescricaoUnidade(Texto(edtCodUnid))));
-    }
-}
-
-void TFPropriedadeProduto::edtCodUnidChange() {
-    staDescUnid->clear();
-}
-
-void TFPropriedadeProduto::edtCodUnidExit() {
-    staDescUnid->setText(Vazio(edtCodUnid) ? QString() : Q8(DescricaoUnidade(Texto(edtCodUnid))));
-}
-
-// Leaving the unit box is moving the focus to another control of this window; a message
-// box or another window coming up over it is not.
-bool TFPropriedadeProduto::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == edtCodUnid && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            edtCodUnidExit();
-        }
-    }
-    return TFModelPrincipal::eventFilter(objeto, evento);
-}
-
-void TFPropriedadeProduto::btnUnidPesqClick() {
-    TListaNomeValor retorno;
-    if (TFPesquisaGerador::Pesquisar(4, retorno)) {
-        edtCodUnid->setText(Q8(retorno.Valor("CODUNID")));
-        staDescUnid->setText(Q8(retorno.Valor("DESCUNID")));
+        grupoUnidade_->DefinirUnidade(retorno.Valor("UNI_CODIGO"));
     }
 }
 
@@ -343,7 +301,7 @@ void TFPropriedadeProduto::botao2Click() {
     // Pressing Salvar leaves the unit box: a unit typed by hand gets its description first,
     // or it would be refused for lacking one however often the user pressed Salvar.
     if (edtCodUnid->hasFocus()) {
-        edtCodUnidExit();
+        grupoUnidade_->AtualizarDescricao();
     }
     if (!ValidarProduto()) {
         return;

@@ -16,6 +16,8 @@ class QPushButton;
 class QToolButton;
 class TClsLExProduto;
 enum class TCampoProduto;
+class TGrupoCodigo;
+class TGrupoUnidade;
 
 class TFPropriedadeProduto : public TFModelPrincipal {
     Q_OBJECT
@@ -62,7 +64,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     enum class TModo { Edicao, Novo };
@@ -83,12 +84,11 @@ private:
     void cmbTipoProdChange();
     void edtCodNCMChange();
     void btnNCMPesqClick();
-    void edtCodUnidChange();
-    void edtCodUnidExit();
-    void btnUnidPesqClick();
     void btnVisInsClick();
     void botao2Click();
 
+    TGrupoCodigo* grupoNCM_;
+    TGrupoUnidade* grupoUnidade_;
     TClsLExProduto& FProduto;
     TModo FModo = TModo::Edicao;
     bool FSalvo = false;

@@ -4,13 +4,16 @@
 
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <exception>
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name would be appended to every window's and message box's
+    // title (" — KORVEX"), and each window gives its own title in full.
     setApplicationName("KORVEX");
-    setApplicationDisplayName("KORVEX");
     // The platform's own dialogs (file and folder choosers) speak Portuguese too.
     if (traducaoQt_.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&traducaoQt_);
@@ -18,6 +21,9 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool TAplicacao::notify(QObject* destino, QEvent* evento) {
+    if (evento->type() == QEvent::Hide && !evento->spontaneous() && destino->isWidgetType()) {
+        DevolverTeclado(static_cast<QWidget*>(destino));
+    }
     try {
         return QApplication::notify(destino, evento);
     } catch (const std::exception& erro) {
@@ -26,6 +32,24 @@ bool TAplicacao::notify(QObject* destino, QEvent* evento) {
         MostrarErro("Ocorreu um erro inesperado durante a operação.");
     }
     return false;
+}
+
+void TAplicacao::DevolverTeclado(QWidget* janela) {
+    const Qt::WindowType tipo = janela->windowType();
+    if (!janela->isWindow() || (tipo != Qt::Dialog && tipo != Qt::Window)) {
+        return;
+    }
+    QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
+    // After the hide has run its course: the window manager, where there is one, has chosen.
+    QTimer::singleShot(0, this, [dono] {
+        if (const QWidget* ativa = activeWindow(); ativa && ativa->isVisible()) {
+            return;
+        }
+        QWidget* alvo = activeModalWidget() ? activeModalWidget() : dono.data();
+        if (alvo && alvo->isVisible()) {
+            alvo->activateWindow();
+        }
+    });
 }
 
 void TAplicacao::MostrarErro(const std::string& mensagem) {

@@ -2,7 +2,8 @@
 // TAplicacao, the program's QApplication, named "KORVEX" and with Qt's own texts (file and
 // folder choosers) in Portuguese: an error that escapes an event handler ends
 // only the user action that raised it. It is shown as the application's error report
-// (an error box with its message) and the program goes on.
+// (an error box with its message) and the program goes on. When the active window closes,
+// the keyboard goes back to the window under it.
 
 #include <QApplication>
 #include <QTranslator>
@@ -19,5 +20,9 @@ public:
     static void MostrarErro(const std::string& mensagem);
 
 private:
+    // A desktop without a window manager (as under Xvfb) gives the keyboard to no window when
+    // the active one closes: the open modal window, else the closed window's owner, gets it.
+    void DevolverTeclado(QWidget* janela);
+
     QTranslator traducaoQt_;
 };

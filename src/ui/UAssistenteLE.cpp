@@ -173,20 +173,11 @@ TFAssistenteLE::TFAssistenteLE(QWidget* pai, const QString& textoLista, const QS
     btnVoltar = CriarBotaoTexto("&Voltar", TabSheet2, "btnVoltar", {178, 368, 100, 30});
     btnEnviar = CriarBotaoTexto(textoBotao, TabSheet2, "btnEnviar", {286, 368, 100, 30});
 
-    connect(edtInscVlt, &QLineEdit::textChanged, this, &TFAssistenteLE::edtInscVltChange);
+    AoMudarTexto(edtInscVlt, this, [this] { edtInscVltChange(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TFAssistenteLE::SpeedButton1Click);
     auto* troca = new TTrocaPagina(pgCtrlEnvioLE);
     connect(btAvancar, &QPushButton::clicked, this, [this, troca]() { troca->Mostrar(TabSheet2); });
     connect(btnVoltar, &QPushButton::clicked, this, [this, troca]() { troca->Mostrar(TabSheet1); });
-}
-
-// The wizard closes only by Sair or the close box: Escape does nothing on its pages.
-void TFAssistenteLE::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    TFModelPrincipal::keyPressEvent(evento);
 }
 
 void TFAssistenteLE::FormShow() {

@@ -6,7 +6,7 @@
 // Changing the registration empties the product list, so that a run never takes
 // products listed for another company. The pages change only by their buttons, and the second
 // click of a double-click on one never reaches the page it shows; Escape does not close the
-// wizard.
+// wizard (as no window of the frame).
 
 #include "ui/UModelPrincipal.h"
 
@@ -86,7 +86,6 @@ protected:
 
     // Page 1 shown, focus in the registration box.
     void FormShow() override;
-    void keyPressEvent(QKeyEvent* evento) override;
     // Empties the product list; with a registration of 9 digits shows the company's
     // name (empty when there is no such company), else clears it.
     void edtInscVltChange();

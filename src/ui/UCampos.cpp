@@ -4,6 +4,7 @@
 #include "ui/FigurasQt.h"
 #include "ui/UControles.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -13,40 +14,90 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// One character of a text at position i: its code point and how many UTF-16 units it takes
+// (a surrogate pair is one character, and so is the line break CR LF).
+struct Caractere {
+    char32_t codigo;
+    int tamanho;
+};
+
+Caractere CaractereEm(const QString& texto, int i) {
+    const QChar c = texto[i];
+    const bool haProximo = i + 1 < texto.size();
+    if (c.isHighSurrogate() && haProximo && texto[i + 1].isLowSurrogate()) {
+        return {QChar::surrogateToUcs4(c, texto[i + 1]), 2};
+    }
+    if (c == u'\r' && haProximo && texto[i + 1] == u'\n') {
+        return {U'\n', 2};
+    }
+    return {c.unicode(), 1};
+}
+
+// Alt without Ctrl: the key of an accelerator, not a character (Ctrl with Alt is how some
+// keyboards type one).
+bool TeclaDeAtalho(const QKeyEvent& tecla) {
+    const Qt::KeyboardModifiers modificadores = tecla.modifiers();
+    return (modificadores & Qt::AltModifier) && !(modificadores & Qt::ControlModifier) && !tecla.text().isEmpty();
+}
+
+// Line breaks, tabs and the other control characters: an edit box shows them as blanks.
+bool QuebraOuControle(char32_t c) {
+    return QChar::category(c) == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 
 class TValidadorCampo : public QValidator {
 public:
     TValidadorCampo(QLineEdit* caixa, TFiltroCampo filtro, bool maiusculas, int maximo)
-        : QValidator(caixa), caixa_(caixa), filtro_(filtro), maiusculas_(maiusculas), maximo_(maximo) {}
+        : QValidator(caixa), caixa_(caixa), filtro_(filtro), maiusculas_(maiusculas), maximo_(maximo),
+          anterior_(caixa->text()) {
+        caixa->installEventFilter(this);
+        connect(caixa, &QLineEdit::textChanged, this, [this](const QString& texto) { anterior_ = texto; });
+    }
+
+    // Alt with a letter is a window's accelerator: one that no button answers types nothing.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        return (evento->type() == QEvent::KeyPress && TeclaDeAtalho(*static_cast<QKeyEvent*>(evento))) ||
+               QValidator::eventFilter(objeto, evento);
+    }
 
     State validate(QString& texto, int& posicao) const override {
+        // An edit of the user (Qt keeps it for undoing, unlike a text the program sets) that
+        // puts in only characters the box drops is taken back whole, as a key press that was
+        // cancelled: a selection it would have replaced stays.
+        if (caixa_->isUndoAvailable() && NadaAceito(Colocado(texto))) {
+            return Invalid;
+        }
         QString aceito;
         aceito.reserve(texto.size());
-        for (int i = 0; i < texto.size(); ++i) {
-            QChar c = texto[i];
-            if (maiusculas_ && CodigoCp1252(c.toUpper().unicode()) >= 0) {
-                c = c.toUpper();
+        int novaPosicao = 0;
+        for (int i = 0; i < texto.size();) {
+            const Caractere lido = CaractereEm(texto, i);
+            char32_t c = QuebraOuControle(lido.codigo) ? U' ' : lido.codigo;
+            if (maiusculas_ && CodigoCp1252(QChar::toUpper(c)) >= 0) {
+                c = QChar::toUpper(c);
             }
-            if (!Permitido(c)) {
-                if (i < posicao) {
-                    --posicao;
+            if (Permitido(c)) {
+                if (CodigoCp1252(c) < 0) {
+                    MostrarCaractereRecusado(caixa_, c);
+                    return Invalid;
                 }
-                continue;
+                aceito.append(QChar(char16_t(c)));
             }
-            if (CodigoCp1252(c.unicode()) < 0) {
-                QToolTip::showText(caixa_->mapToGlobal(QPoint(0, caixa_->height())), MensagemCaractereRecusado(c),
-                                   caixa_);
-                return Invalid;
+            if (i < posicao) {
+                novaPosicao = int(aceito.size());
             }
-            aceito.append(c);
+            i += lido.tamanho;
         }
         // The limit is applied to what the filter kept, so that a pasted "200.123.456" fills a
         // nine-digit box instead of being cut first.
@@ -54,16 +105,42 @@ public:
             return Invalid;
         }
         texto = aceito;
+        posicao = novaPosicao;
         return Acceptable;
     }
 
 private:
-    bool Permitido(QChar c) const {
+    // What the edit put in: the text between the part it kept at the start and at the end.
+    QString Colocado(const QString& texto) const {
+        const qsizetype menor = std::min(texto.size(), anterior_.size());
+        qsizetype inicio = 0;
+        while (inicio < menor && texto[inicio] == anterior_[inicio]) {
+            ++inicio;
+        }
+        qsizetype fim = 0;
+        while (fim < menor - inicio && texto[texto.size() - 1 - fim] == anterior_[anterior_.size() - 1 - fim]) {
+            ++fim;
+        }
+        return texto.mid(inicio, texto.size() - inicio - fim);
+    }
+
+    // True when the text holds characters and the box's filter keeps none of them.
+    bool NadaAceito(const QString& colocado) const {
+        for (int i = 0; i < colocado.size(); i += CaractereEm(colocado, i).tamanho) {
+            const char32_t c = CaractereEm(colocado, i).codigo;
+            if (Permitido(QuebraOuControle(c) ? U' ' : c)) {
+                return false;
+            }
+        }
+        return !colocado.isEmpty();
+    }
+
+    bool Permitido(char32_t c) const {
         switch (filtro_) {
         case TFiltroCampo::Digitos:
-            return c >= u'0' && c <= u'9';
+            return c >= U'0' && c <= U'9';
         case TFiltroCampo::Numerico:
-            return (c >= u'0' && c <= u'9') || c == u',';
+            return (c >= U'0' && c <= U'9') || c == U',';
         case TFiltroCampo::Livre:
             break;
         }
@@ -74,6 +151,43 @@ private:
     TFiltroCampo filtro_;
     bool maiusculas_;
     int maximo_;
+    QString anterior_; // the box's text before the edit being checked
+};
+
+// The keys of a report list: Enter on the current row selects it and the list reports a double
+// click on it, so that every list whose double click acts answers Enter alike; the menu key
+// (or Shift+F10) asks for the list's own pop-up menu at the current row.
+class TTecladoLista : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(objeto, evento);
+        }
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const Qt::KeyboardModifiers modificadores = tecla->modifiers() & ~Qt::KeypadModifier;
+        const bool enter =
+            (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && modificadores == Qt::NoModifier;
+        const bool menu = (tecla->key() == Qt::Key_Menu && modificadores == Qt::NoModifier) ||
+                          (tecla->key() == Qt::Key_F10 && modificadores == Qt::ShiftModifier);
+        auto* lista = static_cast<QTreeWidget*>(objeto);
+        QTreeWidgetItem* linha = lista->currentItem();
+        if (enter) {
+            if (linha && !tecla->isAutoRepeat()) {
+                lista->setCurrentItem(linha);
+                emit lista->itemDoubleClicked(linha, lista->currentColumn());
+            }
+            return true;
+        }
+        if (menu && lista->contextMenuPolicy() == Qt::CustomContextMenu) {
+            const QRect lugar = linha ? lista->visualItemRect(linha) : QRect();
+            emit lista->customContextMenuRequested(linha ? QPoint(lugar.left() + lugar.height(), lugar.center().y())
+                                                         : QPoint());
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
 };
 
 // Eats the copy, paste and cut key presses of one box, and the middle-button release that
@@ -107,13 +221,42 @@ void RecusarAreaTransferencia(QLineEdit* caixa) {
 }
 
 void AplicarFiltro(QLineEdit* caixa, TFiltroCampo filtro, bool maiusculas, int maximo) {
+    // New rules replace the box's old ones whole.
+    delete dynamic_cast<const TValidadorCampo*>(caixa->validator());
     caixa->setValidator(new TValidadorCampo(caixa, filtro, maiusculas, maximo));
 }
 
-QString MensagemCaractereRecusado(QChar caractere) {
-    return QString("O caractere \"%1\" não é aceito: o programa grava só os caracteres do padrão Windows-1252 "
+void AoMudarTexto(QLineEdit* caixa, QObject* contexto, std::function<void()> passo) {
+    // Qt reports a change whenever an edit ran, also when the filter took back all it added.
+    auto anterior = std::make_shared<QString>(caixa->text());
+    QObject::connect(caixa, &QLineEdit::textChanged, contexto, [anterior, passo](const QString& texto) {
+        if (texto == *anterior) {
+            return;
+        }
+        *anterior = texto;
+        passo();
+    });
+}
+
+QString MensagemCaractereRecusado(char32_t caractere) {
+    return QString("O caractere \"%1\" não é aceito:\no programa grava só os caracteres do padrão Windows-1252 "
                    "(letras acentuadas do português incluídas).")
-        .arg(caractere);
+        .arg(QString::fromUcs4(&caractere, 1));
+}
+
+void MostrarCaractereRecusado(QWidget* caixa, char32_t caractere) {
+    const QPoint ponto = caixa->mapToGlobal(QPoint(0, caixa->height()));
+    QToolTip::showText(ponto, MensagemCaractereRecusado(caractere), caixa);
+    // Qt puts a tip that does not fit right of its point on the point's left, as far as the
+    // screen's edge: the message belongs under the box it speaks of.
+    const QScreen* tela = caixa->screen();
+    for (QWidget* dica : QApplication::topLevelWidgets()) {
+        if (tela && dica->inherits("QTipLabel") && dica->isVisible()) {
+            const QRect area = tela->geometry();
+            const int x = std::max(area.left(), std::min(ponto.x(), area.right() + 1 - dica->width()));
+            dica->move(x, ponto.y() + 2);
+        }
+    }
 }
 
 QLineEdit* CriarCaixaTexto(QWidget* pai, const char* nome, const QRect& lugar, TFiltroCampo filtro, bool maiusculas,
@@ -184,6 +327,7 @@ void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos, std:
     lista->setItemDelegate(new TDelegadoGrade(lista));
     lista->header()->setStretchLastSection(false);
     lista->header()->setSectionsMovable(false);
+    lista->installEventFilter(new TTecladoLista(lista));
     if (!titulos.isEmpty()) {
         lista->setHeaderLabels(titulos);
     }
@@ -192,6 +336,16 @@ void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos, std:
         lista->setColumnWidth(coluna, largura);
         lista->setColumnHidden(coluna, largura == 0);
         ++coluna;
+    }
+}
+
+void DefinirOrdemTab(std::initializer_list<QWidget*> controles) {
+    QWidget* anterior = nullptr;
+    for (QWidget* controle : controles) {
+        if (anterior) {
+            QWidget::setTabOrder(anterior, controle);
+        }
+        anterior = controle;
     }
 }
 
@@ -228,7 +382,11 @@ void TMemoLimitado::keyPressEvent(QKeyEvent* evento) {
     const QString texto = evento->text();
     const bool imprimivel =
         !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
-    // Ctrl with a key is a shortcut; Ctrl with Alt is how some keyboards type a character.
+    if (TeclaDeAtalho(*evento)) {
+        evento->accept();
+        return;
+    }
+    // Ctrl with a key is a shortcut.
     const Qt::KeyboardModifiers teclas = evento->modifiers();
     const bool atalho = (teclas & Qt::ControlModifier) && !(teclas & Qt::AltModifier);
     if (imprimivel && !atalho) {
@@ -261,17 +419,18 @@ void TMemoLimitado::Inserir(QString texto) {
     QTextCursor cursor = textCursor();
     int espaco = limite_ - CaracteresMemo(toPlainText()) + CaracteresMemo(cursor.selectedText());
     QString aceito;
-    for (const QChar c : texto) {
-        if (CodigoCp1252(c.unicode()) < 0) {
-            QToolTip::showText(mapToGlobal(QPoint(0, height())), MensagemCaractereRecusado(c), this);
+    for (int i = 0; i < texto.size(); i += CaractereEm(texto, i).tamanho) {
+        const char32_t c = CaractereEm(texto, i).codigo;
+        if (CodigoCp1252(c) < 0) {
+            MostrarCaractereRecusado(this, c);
             continue;
         }
-        const int custo = CaracteresMemo(QString(c));
+        const int custo = c == U'\n' ? 2 : 1;
         if (custo > espaco) {
             break;
         }
         espaco -= custo;
-        aceito.append(c);
+        aceito.append(QChar(char16_t(c)));
     }
     if (aceito.isEmpty()) {
         return;

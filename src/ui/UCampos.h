@@ -9,11 +9,17 @@
 // that Windows-1252 cannot hold never enters a box: it is refused and a message beside the
 // box says why, so that no text reaches the database or a file altered. Memos follow the
 // same rule (TMemoLimitado).
+//
+// An edit box holds one line: what it shows is what is stored. A line break (CR LF, CR or
+// LF), a tab or any other control character that reaches it, pasted or put in by the
+// program, becomes one space; the box's filter then applies to that space as to any other.
+// Only the memos keep line breaks.
 
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -46,8 +52,16 @@ void AplicarFiltro(QLineEdit* caixa, TFiltroCampo filtro, bool maiusculas = fals
 // no dropped text.
 void RecusarAreaTransferencia(QLineEdit* caixa);
 
-// The message shown beside a box that refused a character.
-QString MensagemCaractereRecusado(QChar caractere);
+// Runs `passo` each time the text of the box really changes, typed, pasted or put in by the
+// program. A key or a paste that leaves the text as it was (a character the filter drops, a
+// text pasted over the same text) runs nothing: every change step of a window hangs here.
+void AoMudarTexto(QLineEdit* caixa, QObject* contexto, std::function<void()> passo);
+
+// The message shown beside a box that refused a character (a whole code point: an emoji
+// outside the basic plane is one character).
+QString MensagemCaractereRecusado(char32_t caractere);
+// Shows the message under the box, as far right as the screen lets it.
+void MostrarCaractereRecusado(QWidget* caixa, char32_t caractere);
 
 // An edit box with its entry rules.
 QLineEdit* CriarCaixaTexto(QWidget* pai, const char* nome, const QRect& lugar,
@@ -64,9 +78,14 @@ QPushButton* CriarBotaoTexto(const QString& texto, QWidget* pai, const char* nom
 QToolButton* CriarBotaoPesquisa(QWidget* pai, const char* nome, const QRect& lugar, const QString& dica = {});
 // A list in report view: grid lines, whole-row selection, one row at a time, rows not
 // editable, and the given column titles and widths (a width of 0 hides the column, which
-// still carries its values). Lists with the hand pointer set it on their viewport.
+// still carries its values). Lists with the hand pointer set it on their viewport. Enter on
+// the current row selects it and does what a double click on it does (itemDoubleClicked);
+// the menu key or Shift+F10 opens a list's own pop-up menu (customContextMenuRequested) at it.
 void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos = {},
                             std::initializer_list<int> larguras = {});
+
+// The tab order of a window's controls, in the order given.
+void DefinirOrdemTab(std::initializer_list<QWidget*> controles);
 
 // Characters that a memo's text counts against its limit: a line break counts two, as it
 // is stored (carriage return and line feed).

@@ -1,6 +1,7 @@
 #include "ui/UControles.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -45,6 +46,28 @@ void TImagem::paintEvent(QPaintEvent*) {
         pintor.fillRect(rect(), palette().window());
         pintor.drawPixmap(0, 0, figura_);
     }
+    if (hasFocus()) {
+        pintor.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        pintor.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+}
+
+void TImagem::Clicar() {
+    emit Clicado(this);
+}
+
+void TImagem::keyPressEvent(QKeyEvent* evento) {
+    const int tecla = evento->key();
+    const bool aperta =
+        tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Select;
+    if (!aperta || (evento->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    if (!evento->isAutoRepeat()) {
+        Clicar();
+    }
 }
 
 void TImagem::mousePressEvent(QMouseEvent* evento) {
@@ -77,6 +100,14 @@ void TImagem::mouseMoveEvent(QMouseEvent* evento) {
 
 TRotulo::TRotulo(const QString& texto, QWidget* pai) : QLabel(texto, pai) {
     setAttribute(Qt::WA_NoMousePropagation);
+}
+
+bool TomarEscape(QKeyEvent* evento) {
+    if (evento->key() != Qt::Key_Escape) {
+        return false;
+    }
+    evento->accept();
+    return true;
 }
 
 void TRotulo::mousePressEvent(QMouseEvent* evento) {

@@ -1,9 +1,10 @@
 #pragma once
 // The small controls of the picture windows: a picture that reports clicks, mouse
 // releases and pointer moves and carries a Tag (the menu's tiles, the frame's buttons),
-// and a label that reports clicks (the menu's links). Like the pictures and labels of
-// the original windows, neither passes the mouse on to the control beneath it. Also the
-// page switch of the windows whose pages change by their own buttons (the wizards).
+// and a label that reports clicks (the menu's links). Neither passes the mouse on to the
+// control beneath it. A picture that takes the focus (the frame's buttons) shows it with a
+// dotted frame and is pressed by Space or Enter. Also the page switch of the windows whose
+// pages change by their own buttons (the wizards).
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -32,8 +33,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Reports a click, as a press by the keyboard or an accelerator does.
+    void Clicar();
+
 signals:
-    // Left button pressed and released over the picture (comes before MouseSolto).
+    // Left button pressed and released over the picture (comes before MouseSolto), or the
+    // picture pressed by the keyboard.
     void Clicado(TImagem* remetente);
     // Any button released after being pressed over the picture.
     void MouseSolto(TImagem* remetente, Qt::MouseButton botao, QPoint posicao);
@@ -45,6 +50,7 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QPixmap figura_;
@@ -69,6 +75,10 @@ protected:
 private:
     bool pressionado_ = false;
 };
+
+// Escape closes no window of the program: what was typed is left only by Sair or the close box.
+// True when the key is Escape, which is then taken.
+bool TomarEscape(QKeyEvent* evento);
 
 // Thin lines between the cells of a report list, so that it reads as a grid.
 class TDelegadoGrade : public QStyledItemDelegate {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
@@ -58,6 +59,8 @@ TFMenu::TFMenu(QWidget* pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint
     setObjectName(QStringLiteral("FMenu"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(800, 600);
+    // The tiles and links are pictures and labels: the menu itself takes the keys.
+    setFocusPolicy(Qt::StrongFocus);
 
     imageMenu = new TImagem(this);
     imageMenu->setObjectName(QStringLiteral("imageMenu"));
@@ -157,12 +160,18 @@ TFMenu::TFMenu(QWidget* pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint
     Label1 = novoLink(Menu[1], "Label1", QStringLiteral("Importação Arq. Estrut. Própria"), 325, 127, AcImporArquivos);
     Label3 = novoLink(Menu[2], "Label3", QStringLiteral("Cadastro de Empresa"), 56, 67, AcCadEmpresa);
     Label4 = novoLink(Menu[2], "Label4", QStringLiteral("Cadastro de Unidade de Medida"), 56, 127, AcCadUnidade);
+    Links[1][0] = Label2;
+    Links[1][1] = Label1;
+    Links[2][0] = Label3;
+    Links[2][1] = Label4;
 }
 
 void TFMenu::showEvent(QShowEvent* evento) {
     // A restore from the task bar is not a show of the window.
     if (!evento->spontaneous()) {
         FormShow();
+        // The keyboard starts on the menu, also on a desktop without a window manager.
+        activateWindow();
     }
     QWidget::showEvent(evento);
 }
@@ -215,12 +224,92 @@ void TFMenu::imageMenuMouseMove(QPoint posicao) {
     setCursor(quente ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (FLigouDesde) {
         FLigouDesde = false;
+        DestacarLink(-1);
         for (int n = 0; n <= 2; ++n) {
             Menu[n]->hide();
             Ligado[n]->hide();
         }
         FLigado = kNenhumLigado;
     }
+}
+
+int TFMenu::FaixaVisivel() const {
+    for (int n = 1; n <= 2; ++n) {
+        if (!Menu[n]->isHidden()) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void TFMenu::DestacarLink(int link) {
+    const int faixa = FaixaVisivel();
+    FLink = faixa == 0 ? -1 : link;
+    for (int n = 1; n <= 2; ++n) {
+        for (int i = 0; i < 2; ++i) {
+            QFont fonte = Links[n][i]->font();
+            fonte.setUnderline(n == faixa && i == FLink);
+            Links[n][i]->setFont(fonte);
+        }
+    }
+}
+
+// The keyboard lights tiles as the pointer does, and presses what a click presses.
+void TFMenu::keyPressEvent(QKeyEvent* evento) {
+    const int faixa = FaixaVisivel();
+    auto fecharFaixa = [this] {
+        DestacarLink(-1);
+        for (int n = 1; n <= 2; ++n) {
+            Menu[n]->hide();
+        }
+    };
+    switch (evento->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool direita = evento->key() == Qt::Key_Right;
+        if (faixa != 0) {
+            fecharFaixa();
+        }
+        const int atual = FLigado != kNenhumLigado ? FLigado : (direita ? -1 : 3);
+        Desligado0MouseMove(Desligado[(atual + (direita ? 1 : 2)) % 3]);
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (faixa != 0) {
+            DestacarLink(evento->key() == Qt::Key_Up ? 0 : 1);
+            break;
+        }
+        if (evento->key() == Qt::Key_Up) {
+            break;
+        }
+        [[fallthrough]];
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (faixa != 0 && FLink >= 0) {
+            emit Links[faixa][FLink]->Clicado();
+        } else if (FLigado == 0) {
+            Ligado0Click();
+        } else if (FLigado == 1 || FLigado == 2) {
+            Ligado1Click(Ligado[FLigado]);
+            DestacarLink(0);
+        }
+        break;
+    case Qt::Key_Escape:
+        if (faixa != 0) {
+            fecharFaixa();
+        } else if (FLigado != kNenhumLigado) {
+            Ligado[FLigado]->hide();
+            FLigado = kNenhumLigado;
+            FLigouDesde = false;
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
 }
 
 void TFMenu::imageMenuClick() {

@@ -3,6 +3,11 @@
 // the pointer, two sub-menu strips with text links, hot regions drawn into the
 // background (help, credits, exit, the agency's service portal) and the date of the
 // last update. Each entry opens its working window modally and frees it afterwards.
+//
+// The keyboard walks the same entries: the left and right arrows light the tiles in turn,
+// as the pointer does; Enter (or the down arrow) on a lit tile does what its click does;
+// in an open strip the up and down arrows choose a link (underlined) and Enter opens it;
+// Escape closes the strip, or puts the menu back to rest.
 
 #include <QDialog>
 #include <QUrl>
@@ -46,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void FormShow();
@@ -59,6 +65,10 @@ private:
     void AcCadEmpresaExecute();
     void AcCadUnidadeExecute();
     void AbrirJanela(Janela janela);
+    // The strip shown (1 or 2), or 0.
+    int FaixaVisivel() const;
+    // Underlines link `link` (0 upper, 1 lower) of the strip shown; -1 underlines none.
+    void DestacarLink(int link);
 
     TImagem* imageMenu;
     TImagem* Desligado[3];
@@ -78,4 +88,6 @@ private:
     bool FLigouDesde = false;    // a tile was lit since the pointer last crossed the background
     int FX = 0;                  // last pointer position over the background
     int FY = 0;
+    TRotulo* Links[3][2] = {}; // the links of each strip, upper first (strip 0 has none)
+    int FLink = -1;            // the link that the keyboard chose in the strip shown
 };

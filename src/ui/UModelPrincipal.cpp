@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QThread>
 #include <QVBoxLayout>
@@ -21,6 +24,10 @@ const QColor kVerdeFaixa(10, 92, 70);
 const QColor kVerdeBarra(48, 130, 90);
 constexpr int kAlturaFaixa = 81;
 constexpr int kAlturaBarra = 34;
+// The letter that each button's caption underlines: Novo, Abrir, Salvar, Excluir, Desfazer,
+// Localizar, Imprimir, Relatórios, Ferramentas, Sair.
+constexpr Qt::Key kAceleradores[10] = {Qt::Key_N, Qt::Key_A, Qt::Key_S, Qt::Key_E, Qt::Key_D,
+                                       Qt::Key_L, Qt::Key_I, Qt::Key_T, Qt::Key_F, Qt::Key_R};
 
 void Colorir(QWidget* widget, const QColor& cor) {
     QPalette cores = widget->palette();
@@ -83,6 +90,13 @@ TFModelPrincipal::TFModelPrincipal(QWidget* pai)
         botao->DefinirTag(n);
         botao->setCursor(Qt::PointingHandCursor);
         botao->DefinirFigura(ImageListDesligados[n]);
+        // Tab reaches the button, a click does not move the focus to it: a box keeps the focus
+        // while the mouse presses Salvar, as before.
+        botao->setFocusPolicy(Qt::TabFocus);
+        // The accelerator holds only while its button is visible and enabled.
+        auto* atalho = new QShortcut(QKeySequence(Qt::ALT | kAceleradores[n]), botao);
+        atalho->setAutoRepeat(false);
+        connect(atalho, &QShortcut::activated, botao, &TImagem::Clicar);
         connect(botao, &TImagem::MouseSolto, this, [this](TImagem* s) { botao0MouseUp(s); });
         *botoes[n] = botao;
     }
@@ -135,6 +149,7 @@ void TFModelPrincipal::FormShow() {
     }
     // Qt paints every widget double-buffered: there is no painting mode to switch.
     PosicionarBarra();
+    FocarPrimeiroControle();
     for (int n = 0; n < FQuantidadeBotoes && n < ImageListDesligados.size(); ++n) {
         if (TImagem* botao = Botao(n)) {
             botao->LimparFigura();
@@ -158,6 +173,24 @@ void TFModelPrincipal::PosicionarBarra() {
     }
     const int largura = larguraTotal - FLarguraOculta;
     pn_botoes->setGeometry(Panel1->width() - largura, kAlturaFaixa - kAlturaBarra, largura, kAlturaBarra);
+}
+
+void TFModelPrincipal::FocarPrimeiroControle() {
+    // The buttons are made before the derived window's controls, so the tab order goes round from
+    // them to the window's controls and back: the first control after the last button opens with
+    // the focus.
+    for (QWidget* w = botao9->nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+
+void TFModelPrincipal::keyPressEvent(QKeyEvent* evento) {
+    if (!TomarEscape(evento)) {
+        QDialog::keyPressEvent(evento);
+    }
 }
 
 bool TFModelPrincipal::eventFilter(QObject* objeto, QEvent* evento) {

@@ -6,6 +6,12 @@
 //
 // A derived window hides the buttons it does not use and connects the Clicado signal
 // of the others in its constructor, and overrides FormShow, calling this one first.
+//
+// The keyboard reaches the buttons: they follow the window's own controls in the tab
+// order, Space or Enter presses the one that has the focus, and Alt with the letter that
+// its caption underlines presses it from anywhere in the window (Alt+N Novo, Alt+A Abrir,
+// Alt+S Salvar, Alt+E Excluir, Alt+L Localizar, Alt+R Sair ...). Escape closes no window
+// of the frame: what was typed is left only by Sair or the close box.
 
 #include <QDialog>
 #include <QList>
@@ -63,6 +69,7 @@ protected:
     // of the title band and paints them in their normal or disabled image.
     virtual void FormShow();
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     void botao9Click();
@@ -71,6 +78,9 @@ protected:
 
 private:
     void PosicionarBarra();
+    // Gives the focus to the window's first control of its own (a derived window's FormShow may
+    // then choose another).
+    void FocarPrimeiroControle();
 
     static constexpr int kNenhumLigado = 100;
     int FQuantidadeBotoes = 0;

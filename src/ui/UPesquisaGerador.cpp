@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -105,7 +106,27 @@ TFPesquisaGerador::TFPesquisaGerador(QWidget* pai) : QDialog(pai) {
     connect(btPesq, &QPushButton::clicked, this, &TFPesquisaGerador::btPesqClick);
     connect(edtTextPesq, &QLineEdit::returnPressed, this, &TFPesquisaGerador::btPesqClick);
     connect(lvwResultPeq, &QTreeWidget::itemDoubleClicked, this, &TFPesquisaGerador::lvwResultPeqDblClick);
+    edtTextPesq->installEventFilter(this);
     edtTextPesq->setFocus();
+}
+
+void TFPesquisaGerador::keyPressEvent(QKeyEvent* evento) {
+    if (!TomarEscape(evento)) {
+        QDialog::keyPressEvent(evento);
+    }
+}
+
+// The down arrow in the search box goes to the results, on their first row when none is current.
+bool TFPesquisaGerador::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == edtTextPesq && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Down && lvwResultPeq->topLevelItemCount() > 0) {
+        if (!lvwResultPeq->currentItem()) {
+            lvwResultPeq->setCurrentItem(lvwResultPeq->topLevelItem(0));
+        }
+        lvwResultPeq->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 TFPesquisaGerador::~TFPesquisaGerador() = default;

@@ -3,6 +3,10 @@
 // its columns, and the chosen row goes back to the caller as NAME=VALUE lines keyed by
 // column name. Callers open it through Pesquisar or PesquisarComParametros with the
 // lookup kind; each call creates and destroys its own window.
+//
+// By keyboard: Enter in the search box searches, the down arrow there goes to the result
+// list, and Enter on a row chooses it as a double click does. Escape does not close the
+// dialog (the close box cancels), as in every window of the program.
 
 #include "comum/ListaNomeValor.h"
 #include "dados/CompPesqReg.h"
@@ -43,6 +47,10 @@ public:
     // Runs the search and fills the result list; database errors pass on to the
     // program's handling of unexpected errors, and the window stays open.
     void ExecutarPesquisa();
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     static bool Abrir(int Tipo, std::string Tabela, TListaNomeValor& Retorno);

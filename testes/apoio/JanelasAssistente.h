@@ -3,16 +3,16 @@
 // hold non-ASCII characters, finding the open window of a class, and screenshots taken
 // when $KORVEX_CAPTURAS names a folder (run the test under Xvfb with QT_QPA_PLATFORM=xcb).
 
+#include "apoio/JanelaModal.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -89,25 +89,12 @@ template <typename T> T* JanelaAberta() {
     return nullptr;
 }
 
-// Runs `acao` on the first visible window of that class as soon as one is up (gives up
-// after 10 s).
+// Runs `acao` on the first visible window of that class as soon as one is up; one that does
+// not show within 10 s fails the test (as QuandoAparecer).
 template <typename T> void QuandoAbrir(std::function<void(T*)> acao) {
-    auto* timer = new QTimer;
-    auto* relogio = new QElapsedTimer;
-    relogio->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, relogio, acao]() {
-        T* janela = JanelaAberta<T>();
-        if (!janela && relogio->elapsed() < 10000) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        delete relogio;
-        if (janela) {
-            acao(janela);
-        }
-    });
-    timer->start(10);
+    QuandoAparecer([] { return static_cast<QWidget*>(JanelaAberta<T>()); },
+                   [acao](QWidget* janela) { acao(static_cast<T*>(janela)); },
+                   QString("a janela %1").arg(T::staticMetaObject.className()), 10000);
 }
 
 // Saves a screenshot of the whole screen as <$KORVEX_CAPTURAS>/<nome>.png.

@@ -14,14 +14,17 @@
 #include <vector>
 
 // Opens a window of class J through the class operation of the mode and runs `acao` on it
-// once it is up and active; a window left open is then closed. Gives the saved flag.
+// once it is up and active; a window left open is then closed. Gives the saved flag. Another
+// window opening instead fails the test, as a window that never shows does.
 template <typename J>
 bool AbrirPropriedades(TModoInsumo modo, TClsLExProduto& produto, TclsLExInsumo* insumo, std::function<void(J*)> acao) {
     NaJanelaModal([acao](QWidget* modal) {
         if (auto* janela = qobject_cast<J*>(modal)) {
             acao(janela);
         } else {
-            qWarning("a janela aberta não é a esperada: %s", qPrintable(modal->objectName()));
+            QTest::qFail(qPrintable(QString("abriu-se a janela %1 em vez de %2")
+                                        .arg(modal->objectName(), J::staticMetaObject.className())),
+                         __FILE__, __LINE__);
         }
     });
     switch (modo) {

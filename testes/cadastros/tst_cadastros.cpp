@@ -227,6 +227,7 @@ private slots:
     }
 
     void cleanup() {
+        ConferirJanelasEsperadas();
         janela_.reset();
         caixas_.reset();
         dm_DatConn->adocon_korvex.ExecutarNativo("DROP TRIGGER IF EXISTS recusa_exclusao");
@@ -637,9 +638,60 @@ private slots:
             Clicar(modal, "botao2");
         });
         Clicar(janela_.get(), "botao0");
-        QCOMPARE(dica, MensagemCaractereRecusado(QChar(0x2713)));
+        QCOMPARE(dica, MensagemCaractereRecusado(U'\u2713'));
         QVERIFY(LinhasDaTabela(c).contains(QString::fromUtf8("7|M³  µ")));
         QCOMPARE(lista->topLevelItemCount(), 4);
+    }
+
+    // The description holds one line: pasted tabs and line breaks are stored as the spaces the
+    // box shows, so the list draws the row one line high.
+    void descricaoDeUmaLinha_data() {
+        QTest::addColumn<QString>("cadastro");
+        QTest::newRow("empresa") << "empresa";
+        QTest::newRow("unidade") << "unidade";
+    }
+    void descricaoDeUmaLinha() {
+        QFETCH(QString, cadastro);
+        const Cadastro& c = DoCadastro(cadastro);
+        QTreeWidget* lista = AbrirLista(c);
+        NaJanelaModal([&](QWidget* modal) {
+            Digitar(Controle(modal, c.chave), "77");
+            auto* descricao = Controle<QLineEdit>(modal, c.descricao);
+            QApplication::clipboard()->setText("NOVA\tLINHA\r\nDE\nTESTE");
+            descricao->paste();
+            QCOMPARE(descricao->text(), "NOVA LINHA DE TESTE");
+            Clicar(modal, "botao2");
+        });
+        Clicar(janela_.get(), "botao0");
+        QVERIFY(LinhasDaTabela(c).contains("77|NOVA LINHA DE TESTE"));
+        QVERIFY(Linhas(lista).contains("77|NOVA LINHA DE TESTE"));
+    }
+
+    // By keyboard alone: Enter on a row opens it as a double click does; Escape closes neither
+    // window, and the edit window saves by Alt+S.
+    void tecladoAbreESalva() {
+        const Cadastro& c = DoCadastro("unidade");
+        QTreeWidget* lista = AbrirLista(c);
+        lista->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lista, Qt::Key_Down);
+        QString chave;
+        NaJanelaModal([&](QWidget* modal) {
+            auto* descricao = Controle<QLineEdit>(modal, c.descricao);
+            chave = Controle<QLineEdit>(modal, c.chave)->text();
+            QCOMPARE(modal->focusWidget(), descricao);
+            descricao->selectAll();
+            Digitar(descricao, "NOVA");
+            QTest::keyClick(descricao, Qt::Key_Escape);
+            QTest::qWait(20);
+            QVERIFY(modal->isVisible());
+            QTest::keyClick(descricao, Qt::Key_S, Qt::AltModifier);
+            QVERIFY(!modal->isVisible());
+        });
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(lista->currentItem()->text(1), "NOVA");
+        QVERIFY(LinhasDaTabela(c).contains(chave + "|NOVA"));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        QVERIFY(janela_->isVisible());
     }
 
     // The menu's links open the two list windows.

@@ -101,6 +101,7 @@ class TesteCaixasMensagem : public QObject {
     CaixasMensagemQt caixas_;
 
 private slots:
+    void cleanup() { ConferirJanelasEsperadas(); }
     void initTestCase() {
         QApplication::setApplicationDisplayName("KORVEX");
         DefinirCaixasMensagem(&caixas_);

@@ -21,6 +21,7 @@ class TstEscolherArquivo : public QObject {
     EscolhaArquivoQt escolha_;
 
 private slots:
+    void cleanup() { ConferirJanelasEsperadas(); }
     void initTestCase() { DefinirEscolhaArquivo(&escolha_); }
 
     void escolheArquivoDaPasta() {

@@ -4,6 +4,7 @@
 // validation, a refused login and a product deleted after it was listed.
 
 #include "apoio/AmbienteTeste.h"
+#include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
 #include "apoio/ServidorFTP.h"
@@ -162,6 +163,7 @@ private slots:
     }
 
     void cleanup() {
+        ConferirJanelasEsperadas();
         janela_.reset();
         caixas_.reset();
     }
@@ -568,6 +570,19 @@ private slots:
         Capturar("envio_escape_pagina2");
         QTest::mouseClick(janela_->Botao(9), Qt::LeftButton);
         QVERIFY(!janela->isVisible());
+    }
+
+    // A key or a paste that leaves the registration as it was (the same registration pasted
+    // over it, a character the box refuses) keeps the list and its ticks.
+    void teclaQueNaoMudaAInscricaoGuardaALista() {
+        QWidget* janela = janela_.get();
+        ListarEMarcar(janela, kEmpresa, {1});
+        auto* edt = Controle<QLineEdit>("edtInscVlt");
+        Editar(edt, QString("=") + kEmpresa);
+        edt->setSelection(0, 1);
+        QTest::sendKeyEvent(QTest::Click, edt, Qt::Key_unknown, QString::fromUcs4(U"\U0001F600"), Qt::NoModifier);
+        QCOMPARE(edt->text(), kEmpresa);
+        QCOMPARE(Marcas(Lista(janela)), "01000");
     }
 
     // The progress window: its look, the run a second after it is up, no way to close it

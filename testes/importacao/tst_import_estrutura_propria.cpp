@@ -140,6 +140,7 @@ private slots:
     }
 
     void cleanup() {
+        ConferirJanelasEsperadas();
         janela_.reset();
         arquivos_.reset();
         caixas_.reset();

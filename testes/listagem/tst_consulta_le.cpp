@@ -3,10 +3,11 @@
 // edited and deleted through the product window, deletions that the database refuses, the
 // products that the listing query cannot show, and the menu's tile that opens the browser.
 
-#include "apoio/BancoDemo.h"
+#include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelaPesquisa.h"
 #include "apoio/JanelasAssistente.h"
+#include "apoio/TesteJanelasDemo.h"
 #include "app/UJanelas.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/BancoDados.h"
@@ -53,11 +54,13 @@ const char* const kTerceira = "200777888";
 
 } // namespace
 
-class TstConsultaLE : public QObject {
+class TstConsultaLE : public TesteJanelasDemo {
     Q_OBJECT
 
-    std::unique_ptr<BancoDemo> banco_;
-    std::unique_ptr<CaixasRoteiro> caixas_;
+public:
+    TstConsultaLE() : TesteJanelasDemo(true) {}
+
+private:
     std::unique_ptr<TFConsultaLE> janela_;
 
     void AbrirJanela() {
@@ -131,21 +134,10 @@ class TstConsultaLE : public QObject {
         return n.join(' ') + " lotes " + Contar("KX_LOTE");
     }
 
+    void AoIniciar() override { AbrirJanela(); }
+    void AoEncerrar() override { janela_.reset(); }
+
 private slots:
-    void initTestCase() { banco_ = std::make_unique<BancoDemo>(); }
-    void cleanupTestCase() {
-        janela_.reset();
-        banco_.reset();
-    }
-    void init() {
-        banco_->Restaurar();
-        caixas_ = std::make_unique<CaixasRoteiro>();
-        AbrirJanela();
-    }
-    void cleanup() {
-        janela_.reset();
-        caixas_.reset();
-    }
 
     void janelaEColunas() {
         QCOMPARE(janela_->windowTitle(), "Módulo - Listagem de Exportação");
@@ -224,6 +216,45 @@ private slots:
         QCOMPARE(Lista()->topLevelItemCount(), 5);
         QTest::keyClick(janela_->edtInscVlt, Qt::Key_Backspace);
         QCOMPARE(Lista()->topLevelItemCount(), 0);
+    }
+
+    // A key or a paste that the registration box refuses leaves the text as it was, and so the
+    // loaded list too; a real change empties it.
+    void teclaRecusadaNaoEsvaziaALista() {
+        Localizar(kEmpresa);
+        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        auto* edt = janela_->edtInscVlt;
+        for (const QString& colado : {QString(), QString("abc"), QString("=") + kEmpresa}) {
+            Editar(edt, colado);
+        }
+        QCOMPARE(edt->text(), kEmpresa);
+        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(janela_->staRazSoc->text(), kRazao);
+        QTest::keyClick(edt, Qt::Key_Backspace);
+        QCOMPARE(Lista()->topLevelItemCount(), 0);
+    }
+
+    // By keyboard alone: Localizar by its accelerator, the list by Tab, and Enter on a row opens
+    // its product as a double click does. Escape closes no window.
+    void produtoAbertoPeloTeclado() {
+        Digitar(janela_->edtInscVlt, kEmpresa);
+        QTest::keyClick(janela_->edtInscVlt, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        Lista()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Lista(), Qt::Key_Down);
+        QString aberto;
+        NaJanelaModal([&aberto](QWidget* janela) {
+            QTest::keyClick(janela->focusWidget(), Qt::Key_Escape);
+            QTest::qWait(20);
+            QVERIFY(janela->isVisible());
+            if (auto* j = qobject_cast<TFPropriedadeProduto*>(janela)) {
+                aberto = j->edtDescModelo->text();
+            }
+        });
+        QTest::keyClick(Lista(), Qt::Key_Return);
+        QCOMPARE(aberto, Lista()->topLevelItem(1)->text(TFConsultaLE::ColModelo));
+        QTest::keyClick(Lista(), Qt::Key_Escape);
+        QVERIFY(janela_->isVisible());
     }
 
     void pesquisaDeEmpresa() {

@@ -3,11 +3,11 @@
 // the rows rewritten after an edit and reloaded after a new or replicated input, the
 // pop-up menu, the double click and the deletion.
 
-#include "apoio/BancoDemo.h"
 #include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
 #include "apoio/ListagemInsumos.h"
+#include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
@@ -54,11 +54,9 @@ QStringList Linha(QTreeWidgetItem* item) {
 
 } // namespace
 
-class TstInsumoLE : public QObject {
+class TstInsumoLE : public TesteJanelasDemo {
     Q_OBJECT
 
-    std::unique_ptr<BancoDemo> banco_;
-    std::unique_ptr<CaixasRoteiro> caixas_;
     TClsLExProduto produto_;
     std::unique_ptr<TFInsumoLE> janela_;
 
@@ -106,14 +104,9 @@ class TstInsumoLE : public QObject {
         }
     }
 
+    void AoEncerrar() override { janela_.reset(); }
+
 private slots:
-    void initTestCase() { banco_ = std::make_unique<BancoDemo>(); }
-    void cleanupTestCase() { banco_.reset(); }
-    void init() { caixas_ = std::make_unique<CaixasRoteiro>(); }
-    void cleanup() {
-        janela_.reset();
-        caixas_.reset();
-    }
 
     // Through Exibir: the window over the screen's work area, its tabs and columns, and the
     // rows of each tab with the coefficient in short form.
@@ -265,6 +258,40 @@ private slots:
         });
         ClicarBotao(janela_.get(), 1);
         QCOMPARE(Linha(janela_->lvwInsPadrao->topLevelItem(1)), padrao);
+        QVERIFY(caixas_->Mostradas().empty());
+    }
+
+    // By keyboard alone: Enter on a row opens it as a double click does, the menu key opens the
+    // pop-up menu that replicates it, and Escape closes no window.
+    void tecladoAbreEReplica() {
+        TClsLExProduto produto = NovoProduto(1, true);
+        Mostrar(produto);
+        QTreeWidget* padrao = janela_->lvwInsPadrao;
+        padrao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(padrao, Qt::Key_Down);
+        TModoInsumo modo = miIncluir;
+        QString ncm;
+        NaJanelaModal([&](QWidget* modal) {
+            auto* j = qobject_cast<TFPropriedadeInsumoPadrao*>(modal);
+            QVERIFY(j);
+            modo = j->Modo();
+            ncm = j->edtCodNCM->text();
+            QTest::keyClick(j->edtCodNCM, Qt::Key_Escape);
+            QTest::qWait(20);
+            QVERIFY(j->isVisible());
+        });
+        QTest::keyClick(padrao, Qt::Key_Return);
+        QCOMPARE(modo, miAlterar);
+        QCOMPARE(ncm, padrao->topLevelItem(1)->text(TFInsumoLE::ColNCM));
+
+        QTest::keyClick(padrao, Qt::Key_Menu);
+        QTRY_VERIFY(janela_->PopupMenu1->isVisible());
+        NaJanelaModal([&modo](QWidget* modal) { modo = qobject_cast<TFPropriedadeInsumoBase*>(modal)->Modo(); });
+        QTest::keyClick(janela_->PopupMenu1, Qt::Key_Down);
+        QTest::keyClick(janela_->PopupMenu1, Qt::Key_Return);
+        QTRY_COMPARE(modo, miReplicar);
+        QTest::keyClick(padrao, Qt::Key_Escape);
+        QVERIFY(janela_->isVisible());
         QVERIFY(caixas_->Mostradas().empty());
     }
 

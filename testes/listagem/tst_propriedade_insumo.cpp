@@ -3,11 +3,11 @@
 // description and unit, the checks in order, what each mode saves, the duplicate test of
 // replication, the technical specification's limit, the lookups and a failed write.
 
-#include "apoio/BancoDemo.h"
 #include "apoio/Controles.h"
 #include "apoio/JanelaPesquisa.h"
 #include "apoio/JanelasInsumo.h"
 #include "apoio/ListagemInsumos.h"
+#include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/DatConn.h"
 #include "listagem/UPropriedadeInsumo.h"
@@ -64,17 +64,10 @@ void Preencher(Janela* janela, const Campos& c) {
 
 } // namespace
 
-class TstPropriedadeInsumo : public QObject {
+class TstPropriedadeInsumo : public TesteJanelasDemo {
     Q_OBJECT
 
-    std::unique_ptr<BancoDemo> banco_;
-    std::unique_ptr<CaixasRoteiro> caixas_;
-
 private slots:
-    void initTestCase() { banco_ = std::make_unique<BancoDemo>(); }
-    void cleanupTestCase() { banco_.reset(); }
-    void init() { caixas_ = std::make_unique<CaixasRoteiro>(); }
-    void cleanup() { caixas_.reset(); }
 
     void janelaNova() {
         TClsLExProduto produto = NovoProduto();
@@ -109,12 +102,13 @@ private slots:
             QCOMPARE(j->edtDescIns->maxLength(), 254);
             QCOMPARE(j->edtPart->maxLength(), 30);
             QCOMPARE(j->focusWidget(), j->cmbSelTipoIns);
-            QWidget* esperado[] = {j->edtCodNCM,  j->edtDescIns, j->mmEspecTec,
-                                   j->edtCodUnid, j->edtCoefTec, j->edtPart};
+            // The lookup buttons follow their boxes, then the frame's buttons close the round.
+            QWidget* esperado[] = {j->edtCodNCM,   j->btnPesqNCM, j->edtDescIns, j->mmEspecTec, j->edtCodUnid,
+                                   j->btnPesqUnid, j->edtCoefTec, j->edtPart,    j->botao2,     j->botao9};
             QWidget* atual = j->cmbSelTipoIns;
             for (QWidget* proximo : esperado) {
                 atual = atual->nextInFocusChain();
-                while (!(atual->focusPolicy() & Qt::TabFocus)) {
+                while (!(atual->focusPolicy() & Qt::TabFocus) || !atual->isVisible()) {
                     atual = atual->nextInFocusChain();
                 }
                 QCOMPARE(atual, proximo);
@@ -314,6 +308,98 @@ private slots:
         // This window keeps no item detail.
         QCOMPARE(depois.detalhe, std::nullopt);
         QCOMPARE(insumo.exp_coeftec(), coeficiente);
+    }
+
+    // A key or a paste that leaves a box's text as it was runs no change step: neither the
+    // NCM's description nor its unit replaces what the input holds.
+    void teclaQueNaoMudaOTextoNaoMudaNada_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("colado"); // as Editar takes it
+        QTest::newRow("letra no NCM") << "edtCodNCM" << QString();
+        QTest::newRow("o mesmo NCM colado") << "edtCodNCM"
+                                            << "=39269010";
+        QTest::newRow("letra na unidade") << "edtCodUnid" << QString();
+    }
+    void teclaQueNaoMudaOTextoNaoMudaNada() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, colado);
+        TClsLExProduto produto = NovoProduto();
+        const InsumoGravado antes{0, "N", "39269010", std::nullopt, "Tampa do compartimento", "ABS", 1, "5", "PN-9"};
+        const int codins = InserirInsumo(produto, antes);
+        TclsLExInsumo insumo = RegistroDe(produto, InsumoGravadoDe(produto, codins));
+        QVERIFY(AbrirPropriedades<Janela>(miAlterar, produto, &insumo, [&](Janela* j) {
+            Editar(Controle<QLineEdit>(j, qPrintable(caixa)), colado);
+            QCOMPARE(j->edtDescIns->text(), "Tampa do compartimento");
+            QCOMPARE(j->edtCodUnid->text(), "5");
+            QCOMPARE(j->staDescUnid->text(), "PEÇA");
+            ClicarBotao(j, 2);
+        }));
+        const InsumoGravado depois = InsumoGravadoDe(produto, codins);
+        QCOMPARE(depois.descricao, antes.descricao);
+        QCOMPARE(depois.codunid, antes.codunid);
+    }
+
+    // The description and the part number hold one line: pasted line breaks and tabs are
+    // stored as the spaces the box shows, so that the duplicate test sees the input the user
+    // sees; the technical specification keeps its line breaks.
+    void caixasDeUmaLinha() {
+        TClsLExProduto produto = NovoProduto();
+        auto colar = [](QWidget* caixa, const char* texto) {
+            QApplication::clipboard()->setText(QString::fromUtf8(texto));
+            if (auto* linha = qobject_cast<QLineEdit*>(caixa)) {
+                linha->selectAll();
+                linha->paste();
+            } else {
+                auto* memo = static_cast<QPlainTextEdit*>(caixa);
+                memo->selectAll();
+                memo->paste();
+            }
+        };
+        Campos c;
+        c.descricao = QString();
+        c.part = QString();
+        c.especificacao = QString();
+        QVERIFY(AbrirPropriedades<Janela>(miIncluir, produto, nullptr, [&](Janela* j) {
+            Preencher(j, c);
+            colar(j->edtDescIns, "linha A\nlinha B");
+            colar(j->edtPart, "PN\t1\r\nX");
+            colar(j->mmEspecTec, "linha 1\nlinha 2");
+            QCOMPARE(j->edtDescIns->text(), "linha A linha B");
+            ClicarBotao(j, 2);
+        }));
+        const InsumoGravado g = InsumoGravadoDe(produto, 1);
+        QCOMPARE(g.descricao, std::optional<std::string>("linha A linha B"));
+        QCOMPARE(g.codEmpresa, std::optional<std::string>("PN 1 X"));
+        QCOMPARE(g.especificacao, std::optional<std::string>("linha 1\r\nlinha 2"));
+
+        // What the box showed, typed for a second input of the same type, NCM and specification.
+        c.descricao = "linha A linha B";
+        QVERIFY(!AbrirPropriedades<Janela>(miIncluir, produto, nullptr, [&](Janela* j) {
+            Preencher(j, c);
+            colar(j->mmEspecTec, "linha 1\nlinha 2");
+            ClicarBotao(j, 2);
+            QVERIFY(j->isVisible());
+        }));
+        QCOMPARE(caixas_->Mostradas(), ErroMostrado(kJaCadastrado));
+        QCOMPARE(InsumosGravados(produto).size(), size_t(1));
+    }
+
+    // Escape closes no window where typing can be lost: what was typed is still there to save.
+    void escapeNaoPerdeODigitado() {
+        TClsLExProduto produto = NovoProduto();
+        Campos c;
+        c.especificacao = QString(3000, u'e');
+        QVERIFY(AbrirPropriedades<Janela>(miIncluir, produto, nullptr, [&](Janela* j) {
+            Preencher(j, c);
+            for (QWidget* caixa : std::initializer_list<QWidget*>{j->mmEspecTec, j->edtCodNCM, j->cmbSelTipoIns}) {
+                caixa->setFocus();
+                QTest::keyClick(caixa, Qt::Key_Escape);
+            }
+            QTest::qWait(20);
+            QVERIFY(j->isVisible());
+            ClicarBotao(j, 2);
+        }));
+        QCOMPARE(InsumoGravadoDe(produto, 1).especificacao, std::optional<std::string>(std::string(3000, 'e')));
     }
 
     // Edit mode writes the values back into the caller's input, may take the values of

@@ -4,11 +4,11 @@
 // items, the item detail chosen from a list, the required specification and the duplicate
 // test by detail, and what each mode saves.
 
-#include "apoio/BancoDemo.h"
 #include "apoio/Controles.h"
 #include "apoio/JanelaPesquisa.h"
 #include "apoio/JanelasInsumo.h"
 #include "apoio/ListagemInsumos.h"
+#include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
@@ -65,17 +65,10 @@ void ConferirNCMDoItem(Janela* j) {
 
 } // namespace
 
-class TstPropriedadeInsumoPadrao : public QObject {
+class TstPropriedadeInsumoPadrao : public TesteJanelasDemo {
     Q_OBJECT
 
-    std::unique_ptr<BancoDemo> banco_;
-    std::unique_ptr<CaixasRoteiro> caixas_;
-
 private slots:
-    void initTestCase() { banco_ = std::make_unique<BancoDemo>(); }
-    void cleanupTestCase() { banco_.reset(); }
-    void init() { caixas_ = std::make_unique<CaixasRoteiro>(); }
-    void cleanup() { caixas_.reset(); }
 
     // New mode: no type, no items; an item NCM of the product fills its description, the
     // item list with nothing chosen, and the unit; a ninth digit cannot be typed, and
@@ -198,6 +191,28 @@ private slots:
         QCOMPARE(g.detalhe, std::optional<std::string>("0002"));
         QCOMPARE(g.descricao, std::optional<std::string>("Painel frontal - Arruelas de ferro ou aço"));
         QCOMPARE(antigo.exp_detinsvlt(), std::string("0002"));
+    }
+
+    // A key or a paste that leaves the NCM as it was runs no change step: the item list is not
+    // filled again, so the chosen item stays, and neither does the NCM's unit come back.
+    void teclaQueNaoMudaONCMNaoMudaNada() {
+        TClsLExProduto produto = NovoProduto(1, true);
+        dm_DatConn->adocon_korvex.Executar("UPDATE KX_EXPINSUMO SET codunid = '5' WHERE emp_inscvlt = '200123456' "
+                                           "AND exp_codins = 3 AND exp_codprod = " +
+                                           produto.exp_codprod());
+        TclsLExInsumo insumo = RegistroDe(produto, InsumoGravadoDe(produto, 3));
+        QVERIFY(AbrirPropriedades<Janela>(miAlterar, produto, &insumo, [](Janela* j) {
+            QCOMPARE(j->cmbDescIns->currentIndex(), 1);
+            Editar(j->edtCodNCM, QString());
+            Editar(j->edtCodNCM, QString("=") + kNCMItem);
+            QCOMPARE(j->cmbDescIns->currentIndex(), 1);
+            QCOMPARE(j->edtCodUnid->text(), "5");
+            QCOMPARE(j->staDescUnid->text(), "PEÇA");
+            ClicarBotao(j, 2);
+        }));
+        const InsumoGravado g = InsumoGravadoDe(produto, 3);
+        QCOMPARE(g.detalhe, std::optional<std::string>("0002"));
+        QCOMPARE(g.codunid, std::string("5"));
     }
 
     // A copy saved unchanged is refused, also when the specification differs only in the

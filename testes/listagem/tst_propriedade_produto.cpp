@@ -3,11 +3,11 @@
 // three lookups, the checks in their order, the duplicate test, the next product number,
 // and a save that the database refuses.
 
-#include "apoio/BancoDemo.h"
 #include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelaPesquisa.h"
 #include "apoio/JanelasAssistente.h"
+#include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/DatConn.h"
 #include "dados/clsLExProduto.h"
@@ -15,6 +15,8 @@
 #include "listagem/UPropriedadeProduto.h"
 #include "ui/UControles.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,12 +101,13 @@ void Salvar(Janela* j) {
 
 Q_DECLARE_METATYPE(Campos)
 
-class TstPropriedadeProduto : public QObject {
+class TstPropriedadeProduto : public TesteJanelasDemo {
     Q_OBJECT
 
-    std::unique_ptr<BancoDemo> banco_;
-    std::unique_ptr<CaixasRoteiro> caixas_;
+public:
+    TstPropriedadeProduto() : TesteJanelasDemo(true) {}
 
+private:
     // Opens the window in one mode on the record and runs `acao` on it once it shows;
     // returns what the class operation returned.
     bool Abrir(bool novo, TClsLExProduto& produto, std::function<void(Janela*)> acao) {
@@ -151,13 +154,6 @@ class TstPropriedadeProduto : public QObject {
     }
 
 private slots:
-    void initTestCase() { banco_ = std::make_unique<BancoDemo>(); }
-    void cleanupTestCase() { banco_.reset(); }
-    void init() {
-        banco_->Restaurar();
-        caixas_ = std::make_unique<CaixasRoteiro>();
-    }
-    void cleanup() { caixas_.reset(); }
 
     void janelaNosDoisModos() {
         TClsLExProduto produto = Empresa();
@@ -362,6 +358,76 @@ private slots:
             QCOMPARE(j->edtCodUnid->text(), unidade);
             QCOMPARE(j->staDescUnid->text(), descUnidade);
         });
+    }
+
+    // A key or a paste that leaves a box's text as it was runs no change step: the NCM's own
+    // unit does not replace the stored one, a new type list does not empty the NCM and unit,
+    // and the product is saved as it was stored.
+    void teclaQueNaoMudaOTextoNaoMudaNada_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("colado"); // as Editar takes it
+        QTest::newRow("letra no NCM") << "edtCodNCM" << QString();
+        QTest::newRow("letras coladas no NCM") << "edtCodNCM"
+                                               << "abc";
+        QTest::newRow("o mesmo NCM colado") << "edtCodNCM"
+                                            << "=39269010";
+        QTest::newRow("letras coladas sobre todo o NCM") << "edtCodNCM"
+                                                         << "=abc";
+        QTest::newRow("letra no código") << "edtCodProdVlt" << QString();
+        QTest::newRow("o mesmo código colado") << "edtCodProdVlt"
+                                               << "=0401";
+        QTest::newRow("letra na unidade") << "edtCodUnid" << QString();
+    }
+    void teclaQueNaoMudaOTextoNaoMudaNada() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, colado);
+        const QString gravado = Linha(kEmpresa, 1); // 0401, type 001, NCM 39269010 (whose unit is 2), unit 1
+        TClsLExProduto produto = Gravado(1);
+        Edicao(produto, [&](Janela* j) {
+            auto estado = [j] {
+                return QStringList{
+                    j->edtCodProdVlt->text(),      j->staDescProd->text(), Itens(j->cmbTipoProd).join(';'),
+                    j->cmbTipoProd->currentText(), j->edtCodNCM->text(),   j->staDescNCM->text(),
+                    j->edtCodUnid->text(),         j->staDescUnid->text()};
+            };
+            const QStringList antes = estado();
+            QCOMPARE(antes[6], "1");
+            Editar(Controle<QLineEdit>(j, qPrintable(caixa)), colado);
+            QCOMPARE(estado(), antes);
+            Salvar(j);
+            QVERIFY(!j->isVisible());
+        });
+        QCOMPARE(Linha(kEmpresa, 1), gravado);
+    }
+
+    // The model, the cost centre and the company model code hold one line: a pasted line break
+    // or tab becomes a space, in the box and in the database.
+    void caixasDeUmaLinha_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("coluna");
+        QTest::newRow("modelo") << "edtDescModelo"
+                                << "exp_modprod";
+        QTest::newRow("centro de custo") << "edtCentroCusto"
+                                         << "cus_codigo";
+        QTest::newRow("modelo na empresa") << "edtCodModEmp"
+                                           << "mod_codemp";
+    }
+    void caixasDeUmaLinha() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, coluna);
+        TClsLExProduto produto = Gravado(1);
+        Edicao(produto, [&](Janela* j) {
+            auto* edt = Controle<QLineEdit>(j, qPrintable(caixa));
+            edt->selectAll();
+            QApplication::clipboard()->setText("TV\tLED\r\n43\nA");
+            edt->paste();
+            QCOMPARE(edt->text(), "TV LED 43 A");
+            Salvar(j);
+        });
+        QCOMPARE(QString::fromStdString(banco_->Valor("SELECT hex(" + coluna.toStdString() +
+                                                      ") FROM KX_EXPPRODUTO WHERE emp_inscvlt = '200123456' AND "
+                                                      "exp_codprod = 1")),
+                 QString(QByteArray("TV LED 43 A").toHex().toUpper()));
     }
 
     // An NCM that the product and type do not have is refused at save.

@@ -1,11 +1,13 @@
 // Errors that escape event handlers: each is shown in the error box "Erro" with its
-// message, and the application goes on handling events.
+// message, and the application goes on handling events; and the titles that the
+// application leaves to its windows.
 
 #include "apoio/JanelaModal.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Erros.h"
 #include "ui/UAplicacao.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +38,7 @@ class TesteAplicacao : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { ConferirJanelasEsperadas(); }
     void ErroDeUmManipuladorViraCaixaEOProgramaSegue() {
         CaixasRoteiro caixas;
         Lancador lancador;
@@ -81,6 +84,36 @@ private slots:
         QVERIFY(botao.isVisible());
     }
 
+    // The program has a name but no display name of its own, which Qt would append to every
+    // window's and message box's title (" — KORVEX"): each window gives its title whole.
+    void TitulosSemONomeDoPrograma() {
+        QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("KORVEX"));
+        QGuiApplication::setApplicationName(QStringLiteral("OUTRO"));
+        const QString exibido = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationName(QStringLiteral("KORVEX"));
+        QCOMPARE(exibido, QStringLiteral("OUTRO"));
+    }
+
+    // When the active window closes, the keyboard goes back to the window under it (a desktop
+    // without a window manager gives it to none): the modal window left open, else the owner.
+    void TecladoVoltaAJanelaDeBaixo() {
+        QWidget dono;
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
+        QDialog modal(&dono);
+        NaJanelaModal([&modal](QWidget*) {
+            // A window shown over the modal one closes: the modal one gets the keyboard back.
+            QDialog espera;
+            espera.show();
+            QVERIFY(QTest::qWaitForWindowActive(&espera));
+            espera.close();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&modal));
+            modal.accept();
+        });
+        modal.exec();
+        QTRY_COMPARE(QApplication::activeWindow(), &dono);
+    }
+
     void SemCaixasInstaladasMostraUmaCaixaCritica() {
         QVERIFY(CaixasMensagemAtual() == nullptr);
         QString titulo, texto;
@@ -105,7 +138,6 @@ private slots:
 
 int main(int argc, char* argv[]) {
     TAplicacao app(argc, argv);
-    TAplicacao::setApplicationDisplayName(QStringLiteral("KORVEX"));
     TesteAplicacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

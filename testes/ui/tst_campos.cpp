@@ -1,6 +1,7 @@
 // The entry rules of the edit boxes, driven by typing and pasting into real boxes: upper
-// case as typed, digits only, the numeric filter, and characters that Windows-1252
-// cannot hold refused with a message beside the box.
+// case as typed, digits only, the numeric filter, one line per box, characters that
+// Windows-1252 cannot hold refused with a message under the box, no change step for an edit
+// that leaves the text as it was, and the keys of the report lists.
 
 #include "ui/UCampos.h"
 
@@ -8,8 +9,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 class TesteCampos : public QObject {
     Q_OBJECT
@@ -74,15 +78,137 @@ private slots:
         QCOMPARE(livre.text(), QString("ok"));
     }
 
-    void caractere_recusado_mostra_a_mensagem() {
+    // What the box shows is what it holds: a line break (CR LF counted once), a tab or another
+    // control character becomes one space, pasted or put in by the program; the box's filter then
+    // treats that space as any other.
+    void uma_linha_data() {
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<bool>("maiusculas");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("quebra de linha") << int(TFiltroCampo::Livre) << false << "linha A\nlinha B"
+                                         << "linha A linha B";
+        QTest::newRow("CR LF conta uma") << int(TFiltroCampo::Livre) << false << "a\r\nb\rc"
+                                         << "a b c";
+        QTest::newRow("tabulação e controle") << int(TFiltroCampo::Livre) << true << "a\tb\x1b"
+                                              << "A B ";
+        QTest::newRow("separador de parágrafo") << int(TFiltroCampo::Livre) << false << "a\u2029b"
+                                                << "a b";
+        QTest::newRow("numérico descarta o espaço") << int(TFiltroCampo::Numerico) << false << "3926\r\n9010"
+                                                    << "39269010";
+    }
+    void uma_linha() {
+        QFETCH(int, filtro);
+        QFETCH(bool, maiusculas);
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        QLineEdit caixa;
+        AplicarFiltro(&caixa, TFiltroCampo(filtro), maiusculas);
+        QApplication::clipboard()->setText(colado);
+        caixa.paste();
+        QCOMPARE(caixa.text(), esperado);
+        caixa.setText(colado);
+        QCOMPARE(caixa.text(), esperado);
+    }
+
+    // A character outside the basic plane is one character: the message names it whole, and
+    // the message stands under the box, as far right as the screen lets it (Qt alone would put
+    // a tip that does not fit on the right at the screen's left edge).
+    void caractere_recusado_mostra_a_mensagem_na_caixa() {
+        QWidget janela;
+        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        janela.setGeometry(tela.right() - 300, tela.top() + 100, 200, 40);
+        auto* caixa = CriarCaixaTexto(&janela, "caixa", {20, 8, 160, 24});
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        Digitar(*caixa, QString("€✓"));
+        QCOMPARE(caixa->text(), QString("€"));
+        QTRY_COMPARE(QToolTip::text(), MensagemCaractereRecusado(U'\u2713'));
+        QVERIFY(QToolTip::text().contains("Windows-1252"));
+
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(caixa->text(), QString("€"));
+        QTRY_COMPARE(QToolTip::text(), MensagemCaractereRecusado(U'\U0001F600'));
+        QVERIFY(QToolTip::text().startsWith("O caractere \"" + emoji + "\" não é aceito"));
+        QWidget* dica = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                dica = w;
+            }
+        }
+        QVERIFY(dica);
+        const QPoint canto = caixa->mapToGlobal(QPoint(0, caixa->height()));
+        QCOMPARE(dica->x(), std::min(canto.x(), tela.right() + 1 - dica->width()));
+        QVERIFY(dica->x() > tela.left());
+        QVERIFY(dica->y() >= canto.y());
+    }
+
+    // The change steps of a window run only when the text really changes: not for a key the
+    // filter drops, a paste of what it drops, nor a text pasted over the same text.
+    void passo_de_mudanca_so_quando_o_texto_muda() {
+        QLineEdit caixa;
+        AplicarFiltro(&caixa, TFiltroCampo::Numerico);
+        caixa.setText("3926");
+        caixa.show();
+        int passos = 0;
+        AoMudarTexto(&caixa, &caixa, [&passos] { ++passos; });
+        QTest::keyClick(&caixa, Qt::Key_X);
+        QApplication::clipboard()->setText("abc");
+        caixa.paste();
+        caixa.selectAll();
+        QApplication::clipboard()->setText("3926");
+        caixa.paste();
+        QCOMPARE(caixa.text(), QString("3926"));
+        // Over a selection (Tab selects the whole text), a refused key or paste keeps it.
+        caixa.selectAll();
+        QTest::keyClick(&caixa, Qt::Key_X);
+        QApplication::clipboard()->setText("a\nb");
+        caixa.paste();
+        QCOMPARE(caixa.text(), QString("3926"));
+        QCOMPARE(caixa.selectedText(), QString("3926"));
+        QCOMPARE(passos, 0);
+        QTest::keyClick(&caixa, Qt::Key_1);
+        caixa.setText("12");
+        caixa.setText("12");
+        QCOMPARE(passos, 2);
+    }
+
+    // Alt with a letter is an accelerator of the window: with none to answer it, a box and a
+    // memo type nothing.
+    void alt_com_letra_nao_digita() {
         QLineEdit caixa;
         AplicarFiltro(&caixa, TFiltroCampo::Livre);
-        caixa.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&caixa));
-        Digitar(caixa, QString("€✓"));
-        QCOMPARE(caixa.text(), QString("€"));
-        QTRY_COMPARE(QToolTip::text(), MensagemCaractereRecusado(QChar(0x2713)));
-        QVERIFY(QToolTip::text().contains("Windows-1252"));
+        TMemoLimitado memo(nullptr, "mm", 10);
+        for (QWidget* w : std::initializer_list<QWidget*>{&caixa, &memo}) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_S, "s", Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, "a", Qt::NoModifier);
+        }
+        QCOMPARE(caixa.text(), QString("a"));
+        QCOMPARE(memo.toPlainText(), QString("a"));
+    }
+
+    // Enter on the current row of a report list selects it and reports a double click on it;
+    // the menu key asks for the list's pop-up menu at the row.
+    void teclas_da_lista() {
+        QTreeWidget lista;
+        PrepararListaRelatorio(&lista, {"A"}, {100});
+        lista.addTopLevelItems({new QTreeWidgetItem({"1"}), new QTreeWidgetItem({"2"})});
+        lista.setContextMenuPolicy(Qt::CustomContextMenu);
+        lista.show();
+        QSignalSpy duplo(&lista, &QTreeWidget::itemDoubleClicked);
+        QSignalSpy menu(&lista, &QWidget::customContextMenuRequested);
+        QTest::keyClick(&lista, Qt::Key_Return);
+        QCOMPARE(duplo.count(), 0);
+        lista.setCurrentItem(lista.topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(&lista, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(duplo.count(), 1);
+        QCOMPARE(duplo.first().first().value<QTreeWidgetItem*>(), lista.topLevelItem(1));
+        QCOMPARE(lista.selectedItems(), QList<QTreeWidgetItem*>{lista.topLevelItem(1)});
+        QTest::keyClick(&lista, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(&lista, Qt::Key_Menu);
+        QCOMPARE(menu.count(), 2);
+        QVERIFY(lista.visualItemRect(lista.topLevelItem(1)).contains(menu.first().first().toPoint()));
     }
 
     // The memo's limit counts a line break as two, holds for typing and pasting alike,

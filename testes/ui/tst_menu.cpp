@@ -80,6 +80,7 @@ private slots:
     }
 
     void cleanup() {
+        ConferirJanelasEsperadas();
         menu.reset();
         caixas.reset();
     }
@@ -253,6 +254,55 @@ private slots:
             QCOMPARE(caixas->Mostradas(), std::vector<CaixaMostrada>{kIndisponivel});
             Mover(700, 500);
         }
+    }
+
+    // The keyboard walks the entries as the pointer does: the arrows light the tiles in turn,
+    // Enter does what a click on the lit tile does, the arrows choose a link of the strip shown
+    // (underlined) and Enter opens it; Escape closes the strip, then puts the menu to rest.
+    void TecladoPercorreAsEntradas() {
+        auto tecla = [this](Qt::Key k) { QTest::keyClick(menu.get(), k); };
+        auto sublinhados = [this] {
+            QString s;
+            for (const char* nome : {"Label2", "Label1", "Label3", "Label4"}) {
+                s += Controle<QLabel>(nome)->font().underline() ? '1' : '0';
+            }
+            return s;
+        };
+        tecla(Qt::Key_Right);
+        QCOMPARE(Ligados(), QStringLiteral("100"));
+        tecla(Qt::Key_Right);
+        QCOMPARE(Ligados(), QStringLiteral("010"));
+        tecla(Qt::Key_Left);
+        tecla(Qt::Key_Left);
+        QCOMPARE(Ligados(), QStringLiteral("001"));
+        tecla(Qt::Key_Right);
+        QCOMPARE(Ligados(), QStringLiteral("100"));
+        tecla(Qt::Key_Return); // the listing browser, which this test registers none for
+        QCOMPARE(caixas->Mostradas(), std::vector<CaixaMostrada>{kIndisponivel});
+
+        caixas->Limpar();
+        tecla(Qt::Key_Left);
+        tecla(Qt::Key_Return);
+        QVERIFY(Controle("Menu2")->isVisible());
+        QCOMPARE(sublinhados(), QStringLiteral("0010"));
+        tecla(Qt::Key_Down);
+        QCOMPARE(sublinhados(), QStringLiteral("0001"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(caixas->Mostradas(), std::vector<CaixaMostrada>{kIndisponivel});
+        tecla(Qt::Key_Escape);
+        QVERIFY(!Controle("Menu2")->isVisible());
+        QCOMPARE(Ligados(), QStringLiteral("001"));
+        QCOMPARE(sublinhados(), QStringLiteral("0000"));
+        tecla(Qt::Key_Escape);
+        QCOMPARE(Ligados(), QStringLiteral("000"));
+
+        // A strip that the mouse opened takes the keys too; the pointer over the background rests all.
+        AbrirFaixa(1);
+        tecla(Qt::Key_Down);
+        QCOMPARE(sublinhados(), QStringLiteral("0100"));
+        Mover(700, 500);
+        QCOMPARE(sublinhados(), QStringLiteral("0000"));
+        QCOMPARE(Ligados(), QStringLiteral("000"));
     }
 
     void EntradaAbreSuaJanelaModalELibera_data() {

@@ -6,12 +6,14 @@
 #include "apoio/JanelaModal.h"
 #include "comum/Erros.h"
 #include "dados/BancoDados.h"
+#include "ui/UCampos.h"
 #include "ui/UControles.h"
 #include "ui/UModelPrincipal.h"
 #include "ui/USkinProgress.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,8 @@ class TFJanelaTeste : public TFModelPrincipal {
 public:
     explicit TFJanelaTeste(std::initializer_list<int> ocultos, int desabilitado = -1) {
         setWindowTitle(QStringLiteral("Módulo - Listagem de Exportação"));
+        caixa1 = CriarCaixaTexto(Panel3, "caixa1", {10, 10, 100, 24});
+        caixa2 = CriarCaixaTexto(Panel3, "caixa2", {10, 40, 100, 24});
         for (int n : ocultos) {
             Botao(n)->hide();
         }
@@ -34,6 +38,8 @@ public:
         }
     }
     int mostrada = 0;
+    QLineEdit* caixa1;
+    QLineEdit* caixa2;
 
 protected:
     void FormShow() override {
@@ -76,7 +82,10 @@ class TesteModelPrincipal : public QObject {
     }
 
 private slots:
-    void cleanup() { janela.reset(); }
+    void cleanup() {
+        ConferirJanelasEsperadas();
+        janela.reset();
+    }
 
     void Moldura() {
         Mostrar({});
@@ -173,6 +182,53 @@ private slots:
         QCOMPARE(noClique, QStringLiteral("NNNN-N---N"));
         QCOMPARE(depoisDaJanela, QStringLiteral("NNNN-N---N"));
         QCOMPARE(Estado(), QStringLiteral("LNNN-N---N"));
+    }
+
+    // The keyboard reaches the buttons: after the window's own controls in the tab order, pressed
+    // by Space or Enter, and from anywhere by Alt with the letter of their caption, while they
+    // are visible and enabled. A click does not take the focus from a box, and Escape closes
+    // nothing.
+    void TecladoAlcancaOsBotoes() {
+        janela = std::make_unique<TFJanelaTeste>(std::initializer_list<int>{4, 6, 7, 8}, 3);
+        QString apertados;
+        for (int n = 0; n < 10; ++n) {
+            connect(janela->Botao(n), &TImagem::Clicado, janela.get(),
+                    [&apertados, n] { apertados += QString::number(n); });
+        }
+        NaJanelaModal([&](QWidget*) {
+            QCOMPARE(QApplication::focusWidget(), janela->caixa1);
+            QList<QWidget*> ordem;
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ordem << QApplication::focusWidget();
+            }
+            QCOMPARE(ordem, (QList<QWidget*>{janela->caixa2, janela->botao0, janela->botao1, janela->botao2,
+                                             janela->botao5, janela->botao9, janela->caixa1}));
+
+            QTest::keyClick(janela->caixa1, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(janela->caixa1, Qt::Key_N, Qt::AltModifier);
+            QTest::keyClick(janela->caixa1, Qt::Key_D, Qt::AltModifier); // Desfazer is hidden
+            QTest::keyClick(janela->caixa1, Qt::Key_E, Qt::AltModifier); // Excluir is disabled
+            QCOMPARE(apertados, "20");
+            QVERIFY(janela->caixa1->text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), janela->caixa1);
+            janela->botao5->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(janela->botao5, Qt::Key_Space);
+            QTest::keyClick(janela->botao5, Qt::Key_Return);
+            QCOMPARE(apertados, "2055");
+
+            janela->caixa2->setFocus();
+            QTest::keyClicks(janela->caixa2, "abc");
+            QTest::mouseClick(janela->botao1, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), janela->caixa2);
+            QTest::keyClick(janela->caixa2, Qt::Key_Escape);
+            QTest::qWait(50);
+            QVERIFY(janela->isVisible());
+            QCOMPARE(janela->caixa2->text(), "abc");
+            QTest::keyClick(janela->caixa2, Qt::Key_R, Qt::AltModifier);
+        });
+        QCOMPARE(janela->exec(), int(QDialog::Rejected));
+        QCOMPARE(apertados, "205519");
     }
 
     void SairFechaAJanelaModal() {

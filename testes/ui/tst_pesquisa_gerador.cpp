@@ -96,6 +96,7 @@ class TstPesquisaGerador : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { ConferirJanelasEsperadas(); }
     void initTestCase() {
         ambiente_ = std::make_unique<AmbienteTeste>(AmbienteTeste::Opcoes{false, false});
         std::string saida;
@@ -245,6 +246,33 @@ private slots:
         QVERIFY(escolheu);
         QCOMPARE(Linhas(lista), retorno);
         QVERIFY(caixas_.Mostradas().empty());
+    }
+
+    // By keyboard alone: Escape closes nothing (the close box cancels), the down arrow goes from
+    // the search box to the results, and Enter on a row chooses it.
+    void escolherPeloTeclado() {
+        TListaNomeValor retorno;
+        NaJanela([](QWidget* janela) {
+            auto* edt = Controle<QLineEdit>(janela, "edtTextPesq");
+            Digitar(edt, "%");
+            QTest::keyClick(edt, Qt::Key_Escape);
+            QTest::qWait(20);
+            QVERIFY(janela->isVisible());
+            QCOMPARE(edt->text(), "%");
+            QTest::keyClick(edt, Qt::Key_Return);
+            auto* lvw = Controle<QTreeWidget>(janela, "lvwResultPeq");
+            QCOMPARE(lvw->topLevelItemCount(), 12);
+            QTest::keyClick(edt, Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), lvw);
+            QCOMPARE(lvw->currentItem(), lvw->topLevelItem(0));
+            QTest::keyClick(lvw, Qt::Key_Down);
+            QTest::keyClick(lvw, Qt::Key_Escape);
+            QVERIFY(janela->isVisible());
+            QTest::keyClick(lvw, Qt::Key_Return);
+            QVERIFY(!janela->isVisible());
+        });
+        QVERIFY(TFPesquisaGerador::Pesquisar(4, retorno));
+        QCOMPARE(Linhas(retorno), QStringList({"CODUNID=2", "DESCUNID=QUILOGRAMA"}));
     }
 
     // Kinds that an entry point does not open give false at once, with no window.
