@@ -17,6 +17,8 @@ int ComandoValidar(const Argumentos& args);
 int ComandoCopiaSeguranca(const Argumentos& args);
 int ComandoRestaurar(const Argumentos& args);
 int ComandoVerificar(const Argumentos& args);
+int ComandoVerLE(const Argumentos& args);
+int ComandoImportarLE(const Argumentos& args);
 
 // Creates the listing database with every table at the mapped path, and the temporary
 // folder. Throws ErroGeral when the database already exists.
