@@ -5,6 +5,7 @@
 #include "envio/UAssisEnvioLE.h"
 #include "importacao/UImportEstruturaPropria.h"
 #include "listagem/UConsultaLE.h"
+#include "migracao/UVisualizarArquivoLE.h"
 #include "ui/UMenu.h"
 
 // One line per window: the menu entry and the window class it opens.
@@ -14,4 +15,5 @@ void RegistrarJanelas() {
     TFMenu::RegistrarJanela<TFImportEstruturaPropria>(TFMenu::Janela::ImportEstruturaPropria);
     TFMenu::RegistrarJanela<TFManterEmpresa>(TFMenu::Janela::ManterEmpresa);
     TFMenu::RegistrarJanela<TFManterUnidade>(TFMenu::Janela::ManterUnidade);
+    TFMenu::RegistrarJanela<TFVisualizarArquivoLE>(TFMenu::Janela::VisualizarArquivoLE);
 }

@@ -24,7 +24,14 @@ class TFMenu : public QWidget {
     Q_OBJECT
 public:
     // The working windows that the menu opens.
-    enum class Janela { ConsultaLE, AssisEnvioLE, ImportEstruturaPropria, ManterEmpresa, ManterUnidade };
+    enum class Janela {
+        ConsultaLE,
+        AssisEnvioLE,
+        ImportEstruturaPropria,
+        ManterEmpresa,
+        ManterUnidade,
+        VisualizarArquivoLE
+    };
     // Creates the window of an entry, owned by the menu (`dono`).
     using FabricaJanela = std::function<std::unique_ptr<QDialog>(QWidget* dono)>;
 
@@ -58,6 +65,7 @@ private:
     void AcImporArquivosExecute();
     void AcCadEmpresaExecute();
     void AcCadUnidadeExecute();
+    void AcVisualizarArqLEExecute();
     void AbrirJanela(Janela janela);
 
     TImagem* imageMenu;
@@ -70,6 +78,7 @@ private:
     TRotulo* Label2;
     TRotulo* Label3;
     TRotulo* Label4;
+    TRotulo* Label5;
     QLabel* lb_ultatualizacao;
     QLabel* lb_dtatualizacao;
 
