@@ -620,6 +620,10 @@ TArquivoLE ConferirArquivoLE(const std::string& caminho) {
         Conferencia conferencia(arquivo);
         LinhaBruta linha;
         for (int numero = 1; linhas.Proxima(linha); ++numero) {
+            // A copy in text mode may end the file with Ctrl+Z, which only marks its end.
+            if (numero > 1 && linha.fim == FimLinha::Nenhum && linha.bytes == "\x1A") {
+                break;
+            }
             if (!conferencia.Linha(linha, numero, numero == 1 && linhas.InicioTemNulo())) {
                 return arquivo;
             }

@@ -1,6 +1,7 @@
 #include "migracao/UVisualizarArquivoLE.h"
 
 #include "comum/CaixasMensagem.h"
+#include "comum/Plataforma.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "migracao/ImportacaoArquivoLE.h"
 #include "migracao/USplashImportArquivoLE.h"
@@ -64,7 +65,8 @@ QTreeWidget* CriarLista(QWidget* pai, const char* nome, const QStringList& titul
 
 } // namespace
 
-TFVisualizarArquivoLE::TFVisualizarArquivoLE(QWidget* pai) : TFModelPrincipal(pai) {
+// The send run leaves every file it writes in the temporary folder: the file dialog starts there.
+TFVisualizarArquivoLE::TFVisualizarArquivoLE(QWidget* pai) : TFModelPrincipal(pai), pasta_(PastaTemporaria()) {
     setObjectName("FVisualizarArquivoLE");
     setWindowTitle("Módulo - Listagem de Exportação");
     for (TImagem* botao : {botao0, botao2, botao3, botao4, botao5, botao6, botao7, botao8}) {
@@ -121,11 +123,11 @@ TFVisualizarArquivoLE::TFVisualizarArquivoLE(QWidget* pai) : TFModelPrincipal(pa
     lvwProdutos = CriarLista(divisao, "lvwProdutos",
                              {"Cód. KORVEX", "Cod. Prod. Vlt", "Tipo", "NCM", "Unidade", "Modelo do Produto",
                               "Cen.Custo", "Cód.Mod.Emp", "Insumos", "Linha"},
-                             {80, 90, 50, 80, 60, 330, 90, 170, 60, 60}, {ColCodProd, ColInsumos, ColLinhaProd});
+                             {90, 90, 50, 80, 60, 330, 90, 170, 60, 60}, {ColCodProd, ColInsumos, ColLinhaProd});
     lvwInsumos = CriarLista(divisao, "lvwInsumos",
                             {"Cód. Insumo", "Tipo", "NCM", "Item", "Descrição do Insumo", "Coef. Técnico", "Unidade",
                              "Part Number", "Esp. Técnica", "Linha"},
-                            {80, 90, 80, 50, 300, 140, 60, 150, 250, 60}, {ColCodIns, ColCoeficiente, ColLinhaIns});
+                            {80, 90, 80, 50, 280, 120, 60, 150, 230, 50}, {ColCodIns, ColCoeficiente, ColLinhaIns});
     auto* painelEspecificacao = new QWidget(divisao);
     auto* especificacao = new QVBoxLayout(painelEspecificacao);
     especificacao->setContentsMargins(0, 0, 0, 0);

@@ -96,5 +96,5 @@ private:
 
     std::vector<TArquivoLE> arquivos_;
     std::unique_ptr<TLeitorArquivoLE> leitor_; // of the file shown
-    std::string pasta_;                        // where the file dialog starts
+    std::string pasta_;                        // where the file dialog starts: the last files' folder
 };

@@ -136,6 +136,21 @@ TEST_F(ImportacaoArquivoLETeste, ListagemVaziaRecebeOArquivoEGeraDeNovoAsMesmasL
     EXPECT_EQ(LinhasDoArquivo(Gerar("de novo.TXT")), LinhasDoArquivo(arquivo));
 }
 
+// The listing of the benchmark, smaller: 40 products of 30 inputs with every field at its longest.
+TEST_F(ImportacaoArquivoLETeste, ListagemMaiorVaiEVoltaPeloArquivo) {
+    EsvaziarListagem();
+    CriarListagemGrande(conexao, 40, 30);
+    const fs::path arquivo = Gerar(NomeLE("07NOV2018143005"));
+    EsvaziarListagem();
+    TParametrosImportacaoLE parametros;
+    parametros.perguntar = false;
+    parametros.razaoSocial = "MOTORES DA AMAZÔNIA S.A.";
+    const TResultadoImportacaoLE r = Importar({arquivo}, parametros);
+    ASSERT_EQ(r.situacao, TSituacaoImportacaoLE::Concluida) << r.mensagem;
+    EXPECT_EQ(r.insumos, 40 * 30);
+    EXPECT_EQ(LinhasDoArquivo(Gerar("de novo.TXT")), LinhasDoArquivo(arquivo));
+}
+
 TEST_F(ImportacaoArquivoLETeste, ProdutoEmVariosArquivosVemDoMaisNovo) {
     const fs::path antigo = Gerar(NomeLE("31DEZ2018235959"));
     conexao.Executar("UPDATE KX_EXPPRODUTO SET exp_modprod = 'MODELO REVISTO' WHERE exp_codprod = 2");

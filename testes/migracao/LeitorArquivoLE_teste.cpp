@@ -244,6 +244,11 @@ TEST_F(LeitorArquivoLETeste, ArquivoRuimDizOQueTemEAQueLinha) {
                                    "linhas são da empresa 200345678: o arquivo foi renomeado ou editado.");
     EXPECT_THAT(ConferirArquivoLE((ambiente.Raiz() / "nenhum.TXT").string()).falhas.front().mensagem,
                 HasSubstr("não existe"));
+
+    // The Ctrl+Z that a copy in text mode adds at the end only marks the end.
+    const fs::path copiado = ambiente.Raiz() / "copiado.TXT";
+    GravarBytes(copiado, Juntar(linhas) + "\x1A");
+    EXPECT_TRUE(ConferirArquivoLE(copiado.string()).Valido());
 }
 
 TEST_F(LeitorArquivoLETeste, ArquivoQueMudaDepoisDeConferidoERecusado) {

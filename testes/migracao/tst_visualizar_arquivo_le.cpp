@@ -11,6 +11,7 @@
 #include "app/UJanelas.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/EscolherArquivo.h"
+#include "comum/Plataforma.h"
 #include "migracao/UVisualizarArquivoLE.h"
 #include "ui/UControles.h"
 #include "ui/UMenu.h"
@@ -146,6 +147,7 @@ private slots:
         Abrir({eletronica_.string()});
         QCOMPARE(arquivos_->Pedidos().size(), size_t(1));
         QCOMPARE(arquivos_->Pedidos()[0].dialogo, janela_->dlgArquivo);
+        QCOMPARE(arquivos_->Pedidos()[0].caminho, PastaTemporaria());
         QCOMPARE(Controle<QComboBox>("cmbArquivo")->currentText(), QString::fromStdString(eletronica_.string()));
         QCOMPARE(Controle<QLineEdit>("staInscVlt")->text(), "200123456");
         QCOMPARE(Controle<QLineEdit>("staRazSoc")->text(), "ELETRÔNICA AMAZÔNIA INDÚSTRIA E COMÉRCIO LTDA");
