@@ -34,6 +34,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,7 @@ struct Medida {
 };
 
 template <typename F> Medida Medir(F&& f) {
+    sync(); // each run starts with no dirty pages of earlier work to flush
     const auto inicio = std::chrono::steady_clock::now();
     const double cpu = SegundosCPU();
     f();

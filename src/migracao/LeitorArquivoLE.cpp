@@ -660,7 +660,7 @@ void TLeitorArquivoLE::LerInsumos(size_t indice,
     LinhaBruta& l = estado_->linha;
     InsumoListagem& insumo = estado_->insumo;
     insumo.exp_codprodvlt = produto.produto.exp_codprodvlt;
-    if (!linhas.Proxima(l) || !l.bytes.starts_with('P') ||
+    if (!linhas.Proxima(l) || !l.bytes.starts_with('P') || l.tamanho != kTamanhoLinhaProdutoLE ||
         LerCodigo(Campo(l.bytes, 11, 4)) != produto.produto.exp_codprod) {
         mudou(produto.linha);
     }

@@ -43,27 +43,14 @@ QStringList Linha(const QTreeWidget* lista, int linha) {
     return textos;
 }
 
-// Answers the company-name dialog once it is the modal window (the progress window is modal
-// first): types the name and confirms, or cancels when the name is empty.
+// Answers the company-name dialog when it comes up: types the name and confirms, or cancels when
+// the name is empty.
 void ResponderRazaoSocial(const QString& razao, bool* perguntada) {
-    auto* timer = new QTimer;
-    auto* relogio = new QElapsedTimer;
-    relogio->start();
-    QObject::connect(timer, &QTimer::timeout, [=]() {
-        auto* dialogo = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialogo && relogio->elapsed() < 20000) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        delete relogio;
-        if (dialogo) {
-            *perguntada = dialogo->objectName() == "dlgRazaoSocial";
-            dialogo->setTextValue(razao);
-            razao.isEmpty() ? dialogo->reject() : dialogo->accept();
-        }
+    QuandoAbrir<QInputDialog>([=](QInputDialog* dialogo) {
+        *perguntada = dialogo->objectName() == "dlgRazaoSocial" && dialogo->isModal();
+        dialogo->setTextValue(razao);
+        razao.isEmpty() ? dialogo->reject() : dialogo->accept();
     });
-    timer->start(10);
 }
 
 const CaixaMostrada kSucesso{TipoCaixa::Informacao, "Informação", "Operação realizada com sucesso!"};
