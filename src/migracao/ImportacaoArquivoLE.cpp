@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -199,12 +198,151 @@ void TImportacaoArquivoLE::Registrar(const std::string& linha) {
     }
 }
 
+void TImportacaoArquivoLE::Falhar(TResultadoImportacaoLE& r, TFalhaArquivoLE falha) {
+    Registrar(falha.Texto());
+    r.falhas.push_back(std::move(falha));
+}
+
+std::vector<TArquivoLE> TImportacaoArquivoLE::ConferirArquivos(const std::vector<std::string>& caminhos,
+                                                               TResultadoImportacaoLE& r) {
+    std::vector<TArquivoLE> arquivos;
+    std::set<fs::path> vistos;
+    for (const std::string& caminho : caminhos) {
+        std::error_code erro;
+        if (!vistos.insert(fs::weakly_canonical(caminho, erro)).second) {
+            Registrar("O arquivo " + caminho + " foi informado mais de uma vez; vale uma vez só.");
+            continue;
+        }
+        TArquivoLE arquivo = ConferirArquivoLE(caminho);
+        if (arquivo.Valido()) {
+            Registrar("Arquivo " + Descrever(arquivo) + ": " +
+                      ProdutosEInsumosLE(static_cast<int64_t>(arquivo.produtos.size()), arquivo.insumos) + ".");
+        }
+        for (const TFalhaArquivoLE& falha : arquivo.falhas) {
+            Falhar(r, falha);
+        }
+        arquivos.push_back(std::move(arquivo));
+    }
+    if (arquivos.empty()) {
+        throw ErroGeral("Nenhum arquivo LE foi informado.");
+    }
+    for (const TArquivoLE& a : arquivos) {
+        if (a.inscricao.empty()) {
+            continue;
+        }
+        if (r.inscricao.empty()) {
+            r.inscricao = a.inscricao;
+        } else if (a.inscricao != r.inscricao) {
+            Falhar(r, {a.nome, 0,
+                       "o arquivo é da empresa " + a.inscricao + ", e os anteriores da empresa " + r.inscricao +
+                           ": importe os arquivos de uma empresa por vez."});
+        }
+    }
+    return arquivos;
+}
+
+std::unordered_map<int32_t, size_t> TImportacaoArquivoLE::EscolherFornecedores(std::vector<TArquivoLE>& arquivos,
+                                                                               TResultadoImportacaoLE& r) {
+    std::stable_sort(arquivos.begin(), arquivos.end(), MaisNovoLE);
+    std::unordered_map<int32_t, size_t> fornecedor;
+    std::set<std::pair<size_t, size_t>> ambiguos;
+    r.fornecimentos.resize(arquivos.size());
+    for (size_t k = 0; k < arquivos.size(); ++k) {
+        const TArquivoLE& a = arquivos[k];
+        TFornecimentoLE& f = r.fornecimentos[k];
+        f.arquivo = a.nome;
+        if (a.doNome) {
+            f.momento = a.doNome->momento;
+        }
+        for (const TProdutoArquivoLE& p : a.produtos) {
+            const auto [achado, novo] = fornecedor.try_emplace(p.produto.exp_codprod, k);
+            if (novo) {
+                f.produtos.push_back(p.produto.exp_codprod);
+                f.insumos += p.insumos;
+                continue;
+            }
+            f.substituidos.push_back(p.produto.exp_codprod);
+            // Two files of one product must be told apart by their names' moments.
+            const TArquivoLE& maisNovo = arquivos[achado->second];
+            const bool semMomento = !a.doNome || !maisNovo.doNome;
+            if ((semMomento || maisNovo.doNome->momento == a.doNome->momento) &&
+                ambiguos.insert({achado->second, k}).second) {
+                Falhar(r, {a.nome, p.linha,
+                           "o produto " + std::to_string(p.produto.exp_codprod) + " está também no arquivo " +
+                               maisNovo.nome + ", e não há como saber qual dos dois é o mais novo: " +
+                               (semMomento ? "o nome de um deles não traz o momento em que foi gerado (LE + "
+                                             "inscrição + dia, mês, ano, hora, minutos e segundos + .TXT)."
+                                           : "os dois nomes trazem o mesmo momento de geração.") +
+                               " Importe só um deles, ou devolva ao arquivo o nome com que foi gerado."});
+            }
+        }
+        r.produtos += static_cast<int>(f.produtos.size());
+        r.insumos += f.insumos;
+    }
+    return fornecedor;
+}
+
+void TImportacaoArquivoLE::Gravar(const std::vector<TArquivoLE>& arquivos,
+                                  const std::unordered_map<int32_t, size_t>& fornecedor, TResultadoImportacaoLE& r) {
+    const std::string& inscricao = r.inscricao;
+    if (AoIniciarProgresso) {
+        AoIniciarProgresso(r.produtos);
+    }
+    ConsultasProdutoMemoria consultasProduto;
+    ConsultasInsumoMemoria consultasInsumo;
+    const TRegrasProduto regrasProduto(consultasProduto);
+    const TRegrasInsumo regrasInsumo(consultasInsumo);
+    TClsLExProduto produto;
+    TclsLExInsumo insumo;
+    for (size_t k = 0; k < arquivos.size(); ++k) {
+        const TArquivoLE& a = arquivos[k];
+        TLeitorArquivoLE leitor(a);
+        for (size_t i = 0; i < a.produtos.size(); ++i) {
+            const TProdutoArquivoLE& p = a.produtos[i];
+            if (fornecedor.at(p.produto.exp_codprod) != k) {
+                continue;
+            }
+            if (AoProcessarEventos) {
+                AoProcessarEventos();
+            }
+            // Each record as the product and input windows check a new one; the duplicate tests see
+            // what was stored before it in this transaction. A record that fails is not stored, so
+            // that it cannot make a later one fail.
+            const std::string codProd = std::to_string(p.produto.exp_codprod);
+            RegistroProduto(p.produto, produto);
+            if (const auto falha = regrasProduto.Conferir(produto, true)) {
+                Falhar(r, {a.nome, p.linha, "produto " + codProd + ": " + falha->mensagem});
+            } else {
+                InsereProduto(inscricao, codProd, produto.codunid(), produto.exp_ncmprod(), produto.exp_codprodvlt(),
+                              produto.exp_tipoprodvlt(), produto.exp_modprod(), "", produto.cus_codigo(),
+                              produto.mod_codemp());
+            }
+            leitor.LerInsumos(i, [&](int linha, const InsumoListagem& lido) {
+                CopiarParaRegistro(lido, insumo);
+                TRegrasInsumo::DescartarDetalhe(insumo);
+                if (insumo.TipoInsumo() == tiPadrao) {
+                    insumo.Set_exp_descins(
+                        consultasInsumo.DescricaoDetalheNCM(insumo.exp_ncmins(), insumo.exp_detinsvlt()));
+                }
+                if (const auto falha = regrasInsumo.ConferirComoJanela(insumo, p.produto.exp_codprodvlt,
+                                                                       FormatoFixo(lido.exp_coeftec), true)) {
+                    Falhar(r, {a.nome, linha,
+                               "produto " + codProd + ", insumo " + insumo.exp_codins() + ": " + falha->mensagem});
+                    return;
+                }
+                InsereInsumo(inscricao, codProd, insumo.exp_codins(), insumo.codunid(), insumo.exp_tipoins(),
+                             insumo.exp_ncmins(), insumo.exp_detinsvlt(), insumo.exp_descins(), insumo.exp_espetec(),
+                             insumo.ins_codemp(), insumo.exp_coeftec());
+            });
+            if (AoAvancarProgresso) {
+                AoAvancarProgresso();
+            }
+        }
+    }
+}
+
 TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportacaoLE& parametros) {
     TResultadoImportacaoLE r;
-    const auto falhar = [&](const TFalhaArquivoLE& falha) {
-        Registrar(falha.Texto());
-        r.falhas.push_back(falha);
-    };
     const auto recusar = [&] {
         r.situacao = TSituacaoImportacaoLE::Recusada;
         r.mensagem = "A importação foi recusada: " + Plural(static_cast<int64_t>(r.falhas.size()), "falha", "falhas") +
@@ -215,83 +353,11 @@ TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportaca
     };
     try {
         Registrar("Início da Importação dos arquivos LE.");
-
-        // The form of every file, each once.
-        std::vector<TArquivoLE> arquivos;
-        std::set<fs::path> vistos;
-        for (const std::string& caminho : parametros.arquivos) {
-            std::error_code erro;
-            if (!vistos.insert(fs::weakly_canonical(caminho, erro)).second) {
-                Registrar("O arquivo " + caminho + " foi informado mais de uma vez; vale uma vez só.");
-                continue;
-            }
-            TArquivoLE arquivo = ConferirArquivoLE(caminho);
-            if (arquivo.Valido()) {
-                Registrar("Arquivo " + Descrever(arquivo) + ": " +
-                          Plural(static_cast<int64_t>(arquivo.produtos.size()), "produto", "produtos") + " e " +
-                          Plural(arquivo.insumos, "insumo", "insumos") + ".");
-            }
-            for (const TFalhaArquivoLE& falha : arquivo.falhas) {
-                falhar(falha);
-            }
-            arquivos.push_back(std::move(arquivo));
-        }
-        if (arquivos.empty()) {
-            throw ErroGeral("Nenhum arquivo LE foi informado.");
-        }
-        // One company.
-        for (const TArquivoLE& a : arquivos) {
-            if (a.inscricao.empty()) {
-                continue;
-            }
-            if (r.inscricao.empty()) {
-                r.inscricao = a.inscricao;
-            } else if (a.inscricao != r.inscricao) {
-                falhar({a.nome, 0,
-                        "o arquivo é da empresa " + a.inscricao + ", e os anteriores da empresa " + r.inscricao +
-                            ": importe os arquivos de uma empresa por vez."});
-            }
-        }
+        std::vector<TArquivoLE> arquivos = ConferirArquivos(parametros.arquivos, r);
         if (!r.falhas.empty()) {
             return recusar();
         }
-
-        // Which file supplies each product: the newest that has it.
-        std::stable_sort(arquivos.begin(), arquivos.end(), MaisNovoLE);
-        std::unordered_map<int32_t, size_t> fornecedor;
-        std::set<std::pair<size_t, size_t>> ambiguos;
-        r.fornecimentos.resize(arquivos.size());
-        for (size_t k = 0; k < arquivos.size(); ++k) {
-            const TArquivoLE& a = arquivos[k];
-            TFornecimentoLE& f = r.fornecimentos[k];
-            f.arquivo = a.nome;
-            if (a.doNome) {
-                f.momento = a.doNome->momento;
-            }
-            for (const TProdutoArquivoLE& p : a.produtos) {
-                const auto [achado, novo] = fornecedor.try_emplace(p.produto.exp_codprod, k);
-                if (novo) {
-                    f.produtos.push_back(p.produto.exp_codprod);
-                    f.insumos += p.insumos;
-                    continue;
-                }
-                f.substituidos.push_back(p.produto.exp_codprod);
-                const TArquivoLE& maisNovo = arquivos[achado->second];
-                const bool semMomento = !a.doNome || !maisNovo.doNome;
-                if ((semMomento || maisNovo.doNome->momento == a.doNome->momento) &&
-                    ambiguos.insert({achado->second, k}).second) {
-                    falhar({a.nome, p.linha,
-                            "o produto " + std::to_string(p.produto.exp_codprod) + " está também no arquivo " +
-                                maisNovo.nome + ", e não há como saber qual dos dois é o mais novo: " +
-                                (semMomento ? "o nome de um deles não traz o momento em que foi gerado (LE + "
-                                              "inscrição + dia, mês, ano, hora, minutos e segundos + .TXT)."
-                                            : "os dois nomes trazem o mesmo momento de geração.") +
-                                " Importe só um deles, ou devolva ao arquivo o nome com que foi gerado."});
-                }
-            }
-            r.produtos += static_cast<int>(f.produtos.size());
-            r.insumos += f.insumos;
-        }
+        const std::unordered_map<int32_t, size_t> fornecedor = EscolherFornecedores(arquivos, r);
         if (!r.falhas.empty()) {
             return recusar();
         }
@@ -320,7 +386,7 @@ TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportaca
             }
         }
         const std::string oQue =
-            Plural(r.produtos, "produto", "produtos") + " e " + Plural(r.insumos, "insumo", "insumos") + " " +
+            ProdutosEInsumosLE(r.produtos, r.insumos) + " " +
             (arquivos.size() == 1 ? "do arquivo" : "dos " + std::to_string(arquivos.size()) + " arquivos");
         const std::string daEmpresa = "da empresa [" + inscricao + "] - [" + razao + "]";
         const bool substituir = !empresaNova && (EmpresaTemProdutos(inscricao) || EmpresaTemInsumos(inscricao));
@@ -342,7 +408,7 @@ TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportaca
             return r;
         }
 
-        // Everything in one transaction.
+        // Everything in one transaction: the company, the listing it had gone, the files' listing.
         Registrar("Gravando " + oQue + " na listagem " + daEmpresa + ".");
         if (!conexao_.EmTransacao()) {
             conexao_.IniciarTransacao();
@@ -358,57 +424,7 @@ TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportaca
                 ExcluiErrosProduto(inscricao, codProd);
             }
         }
-        if (AoIniciarProgresso) {
-            AoIniciarProgresso(r.produtos);
-        }
-        ConsultasProdutoMemoria consultasProduto;
-        ConsultasInsumoMemoria consultasInsumo;
-        const TRegrasProduto regrasProduto(consultasProduto);
-        const TRegrasInsumo regrasInsumo(consultasInsumo);
-        TClsLExProduto produto;
-        TclsLExInsumo insumo;
-        for (size_t k = 0; k < arquivos.size(); ++k) {
-            const TArquivoLE& a = arquivos[k];
-            TLeitorArquivoLE leitor(a);
-            for (size_t i = 0; i < a.produtos.size(); ++i) {
-                const TProdutoArquivoLE& p = a.produtos[i];
-                if (fornecedor.at(p.produto.exp_codprod) != k) {
-                    continue;
-                }
-                if (AoProcessarEventos) {
-                    AoProcessarEventos();
-                }
-                const std::string codProd = std::to_string(p.produto.exp_codprod);
-                RegistroProduto(p.produto, produto);
-                if (const auto falha = regrasProduto.Conferir(produto, true)) {
-                    falhar({a.nome, p.linha, "produto " + codProd + ": " + falha->mensagem});
-                } else {
-                    InsereProduto(inscricao, codProd, produto.codunid(), produto.exp_ncmprod(),
-                                  produto.exp_codprodvlt(), produto.exp_tipoprodvlt(), produto.exp_modprod(), "",
-                                  produto.cus_codigo(), produto.mod_codemp());
-                }
-                leitor.LerInsumos(i, [&](int linha, const InsumoListagem& lido) {
-                    CopiarParaRegistro(lido, insumo);
-                    TRegrasInsumo::DescartarDetalhe(insumo);
-                    if (insumo.TipoInsumo() == tiPadrao) {
-                        insumo.Set_exp_descins(
-                            consultasInsumo.DescricaoDetalheNCM(insumo.exp_ncmins(), insumo.exp_detinsvlt()));
-                    }
-                    if (const auto falha = regrasInsumo.ConferirComoJanela(insumo, p.produto.exp_codprodvlt,
-                                                                           FormatoFixo(lido.exp_coeftec), true)) {
-                        falhar({a.nome, linha,
-                                "produto " + codProd + ", insumo " + insumo.exp_codins() + ": " + falha->mensagem});
-                        return;
-                    }
-                    InsereInsumo(inscricao, codProd, insumo.exp_codins(), insumo.codunid(), insumo.exp_tipoins(),
-                                 insumo.exp_ncmins(), insumo.exp_detinsvlt(), insumo.exp_descins(),
-                                 insumo.exp_espetec(), insumo.ins_codemp(), insumo.exp_coeftec());
-                });
-                if (AoAvancarProgresso) {
-                    AoAvancarProgresso();
-                }
-            }
-        }
+        Gravar(arquivos, fornecedor, r);
         if (!r.falhas.empty()) {
             conexao_.DesfazerTransacao();
             return recusar();
@@ -429,8 +445,7 @@ TResultadoImportacaoLE TImportacaoArquivoLE::Importar(const TParametrosImportaca
         return r;
     }
     for (const TFornecimentoLE& f : r.fornecimentos) {
-        std::string linha = f.arquivo + ": " + Plural(static_cast<int64_t>(f.produtos.size()), "produto", "produtos") +
-                            " e " + Plural(f.insumos, "insumo", "insumos");
+        std::string linha = f.arquivo + ": " + ProdutosEInsumosLE(static_cast<int64_t>(f.produtos.size()), f.insumos);
         if (!f.produtos.empty()) {
             linha += " (" + std::string(f.produtos.size() == 1 ? "produto " : "produtos ") +
                      FaixasDeCodigos(f.produtos) + ")";

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TConexao;
@@ -90,6 +91,17 @@ public:
 
 private:
     void Registrar(const std::string& linha);
+    // A failure into the result and the log.
+    void Falhar(TResultadoImportacaoLE& r, TFalhaArquivoLE falha);
+    // The form of every file (each once) and their one company.
+    std::vector<TArquivoLE> ConferirArquivos(const std::vector<std::string>& caminhos, TResultadoImportacaoLE& r);
+    // Orders the files, the newest first, and gives each product code the index of the file that
+    // supplies it.
+    std::unordered_map<int32_t, size_t> EscolherFornecedores(std::vector<TArquivoLE>& arquivos,
+                                                             TResultadoImportacaoLE& r);
+    // Checks and inserts every supplied product with its inputs, inside the open transaction.
+    void Gravar(const std::vector<TArquivoLE>& arquivos, const std::unordered_map<int32_t, size_t>& fornecedor,
+                TResultadoImportacaoLE& r);
 
     TConexao& conexao_;
 };

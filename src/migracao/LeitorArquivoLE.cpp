@@ -706,6 +706,11 @@ std::string NomeTipoInsumoLE(const std::string& tipo) {
     return nome.empty() ? tipo : nome;
 }
 
+std::string ProdutosEInsumosLE(int64_t produtos, int64_t insumos) {
+    return std::to_string(produtos) + (produtos == 1 ? " produto e " : " produtos e ") + std::to_string(insumos) +
+           (insumos == 1 ? " insumo" : " insumos");
+}
+
 std::string CoeficienteLE(double coeficiente) {
     return FormatarComMilhar(coeficiente, 7);
 }

@@ -133,6 +133,9 @@ bool MaisNovoLE(const TArquivoLE& a, const TArquivoLE& b);
 // "Regional"), or the letter itself for any other.
 std::string NomeTipoInsumoLE(const std::string& tipo);
 
+// "1 produto e 3 insumos", "5 produtos e 28 insumos".
+std::string ProdutosEInsumosLE(int64_t produtos, int64_t insumos);
+
 // A coefficient as the file holds it, with the thousands point and the decimal comma:
 // 99.999.999,9999999, 0,0000001.
 std::string CoeficienteLE(double coeficiente);

@@ -32,10 +32,6 @@ private:
     std::ostream& saida_;
 };
 
-std::string Plural(int64_t n, const char* um, const char* varios) {
-    return std::to_string(n) + " " + (n == 1 ? um : varios);
-}
-
 } // namespace
 
 void EscreverResumoArquivoLE(const TArquivoLE& arquivo, const std::string& razao, std::ostream& saida) {
@@ -45,8 +41,7 @@ void EscreverResumoArquivoLE(const TArquivoLE& arquivo, const std::string& razao
           << (arquivo.doNome ? arquivo.doNome->momento.Texto() : "(o nome do arquivo não traz o momento da geração)")
           << "\n"
           << "Versão: " << kLinhaVersaoLE.substr(7) << "\n"
-          << Plural(static_cast<int64_t>(arquivo.produtos.size()), "produto", "produtos") << " e "
-          << Plural(arquivo.insumos, "insumo", "insumos") << "\n";
+          << ProdutosEInsumosLE(static_cast<int64_t>(arquivo.produtos.size()), arquivo.insumos) << "\n";
     EscritorResumo escritor(saida);
     LerArquivoLE(arquivo, escritor);
 }

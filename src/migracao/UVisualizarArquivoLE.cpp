@@ -243,11 +243,7 @@ void TFVisualizarArquivoLE::MostrarArquivo() {
     staRazSoc->setText(a.inscricao.empty() ? QString() : Q8(RazaoSocialEmpresa(a.inscricao)));
     staRazSoc->setPlaceholderText(a.inscricao.empty() ? QString() : "(empresa não cadastrada)");
     staGeracao->setText(a.doNome ? Q8(a.doNome->momento.Texto()) : "(o nome do arquivo não traz o momento da geração)");
-    staConteudo->setText(QStringLiteral("%1 %2 e %3 %4")
-                             .arg(a.produtos.size())
-                             .arg(a.produtos.size() == 1 ? "produto" : "produtos")
-                             .arg(a.insumos)
-                             .arg(a.insumos == 1 ? "insumo" : "insumos"));
+    staConteudo->setText(Q8(ProdutosEInsumosLE(static_cast<int64_t>(a.produtos.size()), a.insumos)));
     QList<QTreeWidgetItem*> linhas;
     for (const TProdutoArquivoLE& p : a.produtos) {
         const ProdutoListagem& v = p.produto;
@@ -322,10 +318,8 @@ void TFVisualizarArquivoLE::MostrarResultado(const TResultadoImportacaoLE& resul
     case TSituacaoImportacaoLE::Cancelada:
         return;
     case TSituacaoImportacaoLE::Concluida:
-        linhas << QStringLiteral("Importação concluída: %1 produtos e %2 insumos gravados na listagem da empresa %3.")
-                      .arg(resultado.produtos)
-                      .arg(resultado.insumos)
-                      .arg(Q8(resultado.inscricao));
+        linhas << Q8("Importação concluída: " + ProdutosEInsumosLE(resultado.produtos, resultado.insumos) +
+                     " gravados na listagem da empresa " + resultado.inscricao + ".");
         for (const TFornecimentoLE& f : resultado.fornecimentos) {
             QString linha = Q8(f.arquivo) + ": " +
                             (f.produtos.empty() ? QStringLiteral("nenhum produto")
