@@ -5,6 +5,7 @@
 // Exibir and the menu's link.
 
 #include "apoio/BancoDemo.h"
+#include "apoio/Controles.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
 #include "apoio/ListagemGrande.h"
@@ -67,18 +68,12 @@ class TstVisualizarArquivoLE : public QObject {
     QTemporaryDir pasta_;
     fs::path eletronica_, motos_;
 
-    template <typename T = QWidget> T* Controle(const char* nome) {
-        T* controle = janela_->findChild<T*>(nome);
-        if (!controle) {
-            qFatal("controle %s não encontrado", nome);
-        }
-        return controle;
-    }
+    template <typename T = QWidget> T* Controle(const char* nome) { return ::Controle<T>(janela_.get(), nome); }
     QTreeWidget* Produtos() { return Controle<QTreeWidget>("lvwProdutos"); }
     QTreeWidget* Insumos() { return Controle<QTreeWidget>("lvwInsumos"); }
     void Abrir(std::vector<std::string> arquivos) {
         arquivos_->ResponderArquivos(std::move(arquivos));
-        QTest::mouseClick(Controle("botao1"), Qt::LeftButton);
+        ClicarBotao(janela_.get(), 1);
     }
     void Importar() { QTest::mouseClick(Controle("btnImportar"), Qt::LeftButton); }
     fs::path Gerado(const fs::path& pasta, const std::string& inscricao) {
