@@ -70,7 +70,11 @@ int ComandoImportarLE(const Argumentos& args) {
     parametros.perguntar = false;
     parametros.listagemExistente = TListagemExistente::Recusar;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--razao" && i + 1 < args.size()) {
+        if (args[i] == "--razao") {
+            if (i + 1 == args.size()) {
+                std::cerr << "Falta o valor de --razao.\n" << kUsoImportar << "\n";
+                return 2;
+            }
             parametros.razaoSocial = args[++i];
         } else if (args[i] == "--substituir") {
             parametros.listagemExistente = TListagemExistente::Substituir;

@@ -29,7 +29,7 @@ const Comando kComandos[] = {
      "validar INSCRICAO CODPROD ARQUIVO   confere todas as linhas do arquivo sem gravar nada"},
     {"sql", ComandoSQL, "sql \"INSTRUÇÃO\"            executa uma instrução no dialeto do programa e mostra as linhas"},
     {"gerar-le", ComandoGerarLE, "gerar-le INSCRICAO (--pasta PASTA | --enviar) [--produtos C1,C2,...]"},
-    {"ver-le", ComandoVerLE, "ver-le ARQUIVO              mostra o que um arquivo LE contém"},
+    {"ver-le", ComandoVerLE, "ver-le ARQUIVO             mostra o que um arquivo LE contém"},
     {"importar-le", ComandoImportarLE,
      "importar-le ARQUIVO... [--razao \"RAZÃO SOCIAL\"] [--substituir]\n"
      "                             importa os produtos e insumos de arquivos LE de uma empresa"},

@@ -116,6 +116,11 @@ TEST_F(ArquivoLEAdminTeste, ArquivoRuimTemSuaMensagemENadaMuda) {
     EXPECT_EQ(saida, "n\n0\n");
     EXPECT_EQ(Admin("importar-le"), 2);
     EXPECT_THAT(saida, HasSubstr("Uso: korvex-admin importar-le ARQUIVO..."));
+    EXPECT_EQ(Admin("importar-le '" + bom.string() + "' --razao"), 2);
+    EXPECT_THAT(saida, HasSubstr("Falta o valor de --razao."));
+    ASSERT_EQ(Admin("--help"), 0);
+    EXPECT_THAT(saida, HasSubstr("\n  ver-le ARQUIVO             mostra"));
+    EXPECT_THAT(saida, HasSubstr("\n  importar-le ARQUIVO... [--razao \"RAZÃO SOCIAL\"] [--substituir]\n"));
 }
 
 } // namespace
