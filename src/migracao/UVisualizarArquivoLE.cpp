@@ -199,6 +199,7 @@ int TFVisualizarArquivoLE::AbrirArquivos(const std::vector<std::string>& caminho
     }
     std::stable_sort(abertos.begin(), abertos.end(), MaisNovoLE);
     pasta_ = std::filesystem::path(abertos.front().caminho).parent_path().string();
+    leitor_.reset(); // it reads one of the files it would outlive
     arquivos_ = std::move(abertos);
     mmImportacao->clear();
     pgctrlArquivo->setCurrentWidget(TabSheet1);
