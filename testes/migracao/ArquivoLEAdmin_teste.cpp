@@ -123,4 +123,37 @@ TEST_F(ArquivoLEAdminTeste, ArquivoRuimTemSuaMensagemENadaMuda) {
     EXPECT_THAT(saida, HasSubstr("\n  importar-le ARQUIVO... [--razao \"RAZÃO SOCIAL\"] [--substituir]\n"));
 }
 
+// The disk fills while the listing is written: everything is rolled back, the message says so and
+// the database is sound and as it was.
+TEST(ArquivoLEAdmin, DiscoQueEncheNoMeioDesfazTudo) {
+    AmbienteTeste ambiente;
+    const fs::path arquivo = ambiente.Raiz() / "LE20034567807NOV2018143005.TXT";
+    {
+        TConexao c;
+        ambiente.Conectar(c);
+        CriarReferenciasListagemGrande(c);
+        CriarListagemGrande(c, 20, 20);
+        GravarArquivoLE(c, arquivo, kInscricaoListagemGrande);
+        for (const char* tabela : {"KX_EXPINSUMO", "KX_EXPPRODUTO", "KX_EMPRESA"}) {
+            c.Executar(std::string("DELETE FROM ") + tabela);
+        }
+        // The file shrinks to its rows, so that the import has to make it grow.
+        c.ExecutarNativo("VACUUM");
+    }
+    LimitesProcesso discoCheio;
+    discoCheio.tamanhoMaximoArquivo = static_cast<long>(fs::file_size(ambiente.Banco())) + 512 * 1024;
+    std::string saida;
+    EXPECT_EQ(
+        ExecutarAdmin(ambiente.Raiz(), "importar-le '" + arquivo.string() + "' --razao \"MOTORES\"", saida, discoCheio),
+        1);
+    EXPECT_THAT(saida, HasSubstr("Erro: Houve um erro ao executar esta operação! \n\n[Erro de leitura ou gravação no "
+                                 "disco do banco de dados (o disco pode estar cheio ou com defeito)."));
+    TConexao c;
+    ambiente.Conectar(c);
+    TConsulta q(&c);
+    EXPECT_EQ(q.Abrir("PRAGMA integrity_check").Texto(0), "ok");
+    EXPECT_EQ(q.Abrir("SELECT count(*) FROM KX_EXPINSUMO").Texto(0), "0");
+    EXPECT_EQ(q.Abrir("SELECT count(*) FROM KX_EMPRESA").Texto(0), "0");
+}
+
 } // namespace
