@@ -226,16 +226,18 @@ std::vector<TArquivoLE> TImportacaoArquivoLE::ConferirArquivos(const std::vector
     if (arquivos.empty()) {
         throw ErroGeral("Nenhum arquivo LE foi informado.");
     }
+    const TArquivoLE* primeiro = nullptr; // the first file with lines: its company is the import's
     for (const TArquivoLE& a : arquivos) {
         if (a.inscricao.empty()) {
             continue;
         }
-        if (r.inscricao.empty()) {
+        if (!primeiro) {
+            primeiro = &a;
             r.inscricao = a.inscricao;
         } else if (a.inscricao != r.inscricao) {
             Falhar(r, {a.nome, 0,
-                       "o arquivo é da empresa " + a.inscricao + ", e os anteriores da empresa " + r.inscricao +
-                           ": importe os arquivos de uma empresa por vez."});
+                       "o arquivo é da empresa " + a.inscricao + ", e o arquivo " + primeiro->nome + " é da empresa " +
+                           r.inscricao + ": importe os arquivos de uma empresa por vez."});
         }
     }
     return arquivos;

@@ -150,6 +150,15 @@ TFVisualizarArquivoLE::TFVisualizarArquivoLE(QWidget* pai) : TFModelPrincipal(pa
     pagina2->setContentsMargins(2, 2, 2, 2);
     pagina2->addWidget(mmImportacao);
 
+    auto* faixa = new QHBoxLayout(Panel2);
+    faixa->setContentsMargins(10, 0, 10, 0);
+    staSituacao = new QLabel("Abra um ou mais arquivos LE com o botão Abrir.", Panel2);
+    staSituacao->setObjectName("staSituacao");
+    QPalette branco = staSituacao->palette();
+    branco.setColor(QPalette::WindowText, Qt::white);
+    staSituacao->setPalette(branco);
+    faixa->addWidget(staSituacao);
+
     connect(cmbArquivo, &QComboBox::currentIndexChanged, this, &TFVisualizarArquivoLE::cmbArquivoChange);
     connect(lvwProdutos, &QTreeWidget::currentItemChanged, this, &TFVisualizarArquivoLE::lvwProdutosChange);
     connect(lvwInsumos, &QTreeWidget::currentItemChanged, this, &TFVisualizarArquivoLE::lvwInsumosChange);
@@ -211,6 +220,11 @@ int TFVisualizarArquivoLE::AbrirArquivos(const std::vector<std::string>& caminho
     cmbArquivo->setCurrentIndex(0);
     MostrarArquivo();
     btnImportar->setEnabled(true);
+    staSituacao->setText(arquivos_.size() == 1
+                             ? QStringLiteral("Importar traz para a listagem os produtos e insumos do arquivo.")
+                             : QStringLiteral("%1 arquivos abertos: Importar traz para a listagem os produtos e "
+                                              "insumos de todos eles (o de cada produto vem do mais novo).")
+                                   .arg(arquivos_.size()));
     return static_cast<int>(arquivos_.size());
 }
 

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -80,6 +81,8 @@ public:
     QWidget* TabSheet2;
     QPlainTextEdit* mmImportacao;
     QPushButton* btnImportar;
+    // On the status strip: what Importar takes.
+    QLabel* staSituacao;
 
 protected:
     void FormShow() override;

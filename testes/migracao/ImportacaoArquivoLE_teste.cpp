@@ -281,9 +281,9 @@ TEST_F(ImportacaoArquivoLETeste, ArquivosRuinsOuDeEmpresasDiferentesNaoGravamNad
     EXPECT_EQ(r.falhas[0].Texto(), cortado.filename().string() +
                                        ", linha 4: o arquivo termina no meio desta linha, sem o fim de linha CR LF: "
                                        "está incompleto, como fica um arquivo cujo envio ou cópia foi interrompido.");
-    EXPECT_EQ(r.falhas[1].Texto(), deOutra.filename().string() +
-                                       ": o arquivo é da empresa 200999999, e os anteriores da empresa 200345678: "
-                                       "importe os arquivos de uma empresa por vez.");
+    EXPECT_EQ(r.falhas[1].Texto(), deOutra.filename().string() + ": o arquivo é da empresa 200999999, e o arquivo " +
+                                       bom.filename().string() +
+                                       " é da empresa 200345678: importe os arquivos de uma empresa por vez.");
     EXPECT_EQ(Listagem(), antes);
     EXPECT_TRUE(pedidas.empty());
     EXPECT_EQ(caixas.Mostradas().size(), 1u);

@@ -125,6 +125,7 @@ private slots:
         }
         QVERIFY(!Controle("btnImportar")->isEnabled());
         QCOMPARE(Produtos()->topLevelItemCount(), 0);
+        QCOMPARE(Controle<QLabel>("staSituacao")->text(), "Abra um ou mais arquivos LE com o botão Abrir.");
 
         Abrir({eletronica_.string()});
         QCOMPARE(arquivos_->Pedidos().size(), size_t(1));
@@ -169,6 +170,7 @@ private slots:
         QCOMPARE(arquivos_->Pedidos()[1].caminho, eletronica_.parent_path().string());
         auto* combo = Controle<QComboBox>("cmbArquivo");
         QCOMPARE(combo->count(), 2);
+        QVERIFY(Controle<QLabel>("staSituacao")->text().startsWith("2 arquivos abertos: Importar traz"));
         combo->setCurrentIndex(combo->findText(QString::fromStdString(motos_.string())));
         QCOMPARE(Controle<QLineEdit>("staInscVlt")->text(), "200654321");
         QCOMPARE(Produtos()->topLevelItemCount(), 3);
