@@ -26,6 +26,8 @@ int ComandoRestaurar(const Argumentos& args);
 int ComandoVerificar(const Argumentos& args);
 int ComandoRelatorio(const Argumentos& args);
 int ComandoHistorico(const Argumentos& args);
+int ComandoVerLE(const Argumentos& args);
+int ComandoImportarLE(const Argumentos& args);
 
 // A command line that cannot be run as given (status 2, with the command's usage).
 class ErroUso : public ErroGeral {

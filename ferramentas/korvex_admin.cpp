@@ -31,6 +31,10 @@ const Comando kComandos[] = {
      "modelo-planilha ARQUIVO.xlsx       grava a planilha \"Insumos\" vazia, para preencher e importar"},
     {"sql", ComandoSQL, "sql \"INSTRUÇÃO\"            executa uma instrução no dialeto do programa e mostra as linhas"},
     {"gerar-le", ComandoGerarLE, "gerar-le INSCRICAO (--pasta PASTA | --enviar) [--produtos C1,C2,...]"},
+    {"ver-le", ComandoVerLE, "ver-le ARQUIVO             mostra o que um arquivo LE contém"},
+    {"importar-le", ComandoImportarLE,
+     "importar-le ARQUIVO... [--razao \"RAZÃO SOCIAL\"] [--substituir]\n"
+     "                             importa os produtos e insumos de arquivos LE de uma empresa"},
     {"copia-seguranca", ComandoCopiaSeguranca,
      "copia-seguranca DESTINO    copia o banco (também com o programa aberto) para um arquivo ou pasta"},
     {"restaurar", ComandoRestaurar,

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -38,10 +39,18 @@ const QColor kBorda(203, 218, 210);
 const QColor kTextoSuave(96, 124, 110);
 const QColor kCinzaJanela(239, 239, 239); // window background behind the small glyph
 
-// Link row of the sub-menu strips: the labels that the menu places over the strips
-// start at these heights, 52 pixels right of the faded panel's left edge.
-constexpr int kLinhaLink[2] = {67, 127};
+// Link rows of the sub-menu strips: the labels that the menu places over the strips start
+// at these heights (three links on the tools strip, two on the registers strip), 52 pixels
+// right of the faded panel's left edge.
+constexpr int kLinhasFerramentas[3] = {54, 100, 146};
+constexpr int kLinhasCadastros[2] = {67, 127};
 constexpr int kRecuoLink = 52;
+
+// One link row of a strip: its top and the line of description under the link.
+struct LinhaFaixa {
+    int topo;
+    QString descricao;
+};
 
 QString g_pasta;
 QStringList g_arquivos;
@@ -347,10 +356,10 @@ void GerarBlocos() {
     }
 }
 
-// One sub-menu strip: the lit tile, and beside it a faded panel with a heading, two
-// bullets and a line of description under each link (the links are labels of the menu).
+// One sub-menu strip: the lit tile, and beside it a faded panel with a heading, a bullet
+// and a line of description under each link (the links are labels of the menu).
 void GerarFaixa(int indice, int altura, int xBloco, const QRectF& painel, const QString& cabecalho,
-                const QString (&descricoes)[2]) {
+                const std::vector<LinhaFaixa>& linhas) {
     QImage imagem = NovaImagem(800, altura, kFundoClaro);
     QPainter p(&imagem);
     Preparar(p);
@@ -374,8 +383,8 @@ void GerarFaixa(int indice, int altura, int xBloco, const QRectF& painel, const 
     p.setBrush(kAmbar);
     p.drawRect(QRectF(painel.left() + 24, painel.top() + 41, 36, 3));
 
-    for (int i = 0; i < 2; ++i) {
-        const qreal topo = kLinhaLink[i];
+    for (const LinhaFaixa& linha : linhas) {
+        const qreal topo = linha.topo;
         const QPointF bala(painel.left() + 34, topo + 9.5);
         p.setPen(Qt::NoPen);
         p.setBrush(kVerde);
@@ -383,7 +392,7 @@ void GerarFaixa(int indice, int altura, int xBloco, const QRectF& painel, const 
         p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF{bala + QPointF(-2, -4), bala + QPointF(2.5, 0), bala + QPointF(-2, 4)});
-        Texto(p, QRectF(painel.left() + kRecuoLink, topo + 22, painel.width() - kRecuoLink - 16, 18), descricoes[i],
+        Texto(p, QRectF(painel.left() + kRecuoLink, topo + 22, painel.width() - kRecuoLink - 16, 18), linha.descricao,
               Fonte(12), kTextoSuave, Qt::AlignLeft | Qt::AlignVCenter);
     }
     p.end();
@@ -391,12 +400,13 @@ void GerarFaixa(int indice, int altura, int xBloco, const QRectF& painel, const 
 }
 
 void GerarFaixas() {
-    const QString ferramentas[2] = {"Gera o arquivo da listagem e o envia à VELTRAN.",
-                                    "Importa os insumos de um produto de um arquivo texto."};
-    GerarFaixa(1, 198, 0, QRectF(273, 4, 523, 190), "FERRAMENTAS", ferramentas);
-    const QString cadastros[2] = {"Empresas participantes do programa de exportação.",
-                                  "Unidades de medida dos produtos e dos insumos."};
-    GerarFaixa(2, 197, 531, QRectF(4, 4, 523, 189), "CADASTROS", cadastros);
+    GerarFaixa(1, 198, 0, QRectF(273, 4, 523, 190), "FERRAMENTAS",
+               {{kLinhasFerramentas[0], "Gera o arquivo da listagem e o envia à VELTRAN."},
+                {kLinhasFerramentas[1], "Importa os insumos de um produto de um arquivo texto."},
+                {kLinhasFerramentas[2], "Mostra o que um arquivo LE contém e o traz para a listagem."}});
+    GerarFaixa(2, 197, 531, QRectF(4, 4, 523, 189), "CADASTROS",
+               {{kLinhasCadastros[0], "Empresas participantes do programa de exportação."},
+                {kLinhasCadastros[1], "Unidades de medida dos produtos e dos insumos."}});
 }
 
 // A caption of the background drawn as a pill that fills its hot region exactly.

@@ -3,8 +3,10 @@
 #include "cadastros/UManterEmpresa.h"
 #include "cadastros/UManterUnidade.h"
 #include "envio/UAssisEnvioLE.h"
+#include "envio/UHistoricoEnvio.h"
 #include "importacao/UImportEstruturaPropria.h"
 #include "listagem/UConsultaLE.h"
+#include "migracao/UVisualizarArquivoLE.h"
 #include "ui/UMenu.h"
 
 // One line per window: the menu entry and the window class it opens.
@@ -14,4 +16,7 @@ void RegistrarJanelas() {
     TFMenu::RegistrarJanela<TFImportEstruturaPropria>(TFMenu::Janela::ImportEstruturaPropria);
     TFMenu::RegistrarJanela<TFManterEmpresa>(TFMenu::Janela::ManterEmpresa);
     TFMenu::RegistrarJanela<TFManterUnidade>(TFMenu::Janela::ManterUnidade);
+    TFMenu::RegistrarJanela<TFVisualizarArquivoLE>(TFMenu::Janela::VisualizarArquivoLE);
+    // The send record opens a listed file in the viewer.
+    RegistrarVisualizadorArquivoLE([](const std::string& caminho, QWidget*) { TFVisualizarArquivoLE::Exibir(caminho); });
 }

@@ -33,6 +33,22 @@ bool EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) {
     return g_escolha->EscolherArquivo(dialogo, caminho);
 }
 
+bool EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho, std::vector<std::string>& arquivos) {
+    if (!g_escolha) {
+        throw ErroGeral("Nenhuma implementação da escolha de arquivos foi instalada.");
+    }
+    return g_escolha->EscolherArquivos(dialogo, caminho, arquivos);
+}
+
+bool IEscolhaArquivo::EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                                       std::vector<std::string>& arquivos) {
+    if (!EscolherArquivo(dialogo, caminho)) {
+        return false;
+    }
+    arquivos = {caminho};
+    return true;
+}
+
 std::vector<ParFiltro> LerFiltro(const std::string& filtro) {
     std::vector<ParFiltro> pares;
     if (filtro.empty()) {
@@ -64,7 +80,11 @@ EscolhaArquivoRoteiro::~EscolhaArquivoRoteiro() {
 }
 
 void EscolhaArquivoRoteiro::ResponderArquivo(std::string caminho) {
-    respostas_.push_back(std::move(caminho));
+    respostas_.push_back({std::move(caminho)});
+}
+
+void EscolhaArquivoRoteiro::ResponderArquivos(std::vector<std::string> caminhos) {
+    respostas_.push_back(std::move(caminhos));
 }
 
 bool EscolhaArquivoRoteiro::EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) {
@@ -72,7 +92,27 @@ bool EscolhaArquivoRoteiro::EscolherArquivo(const DialogoArquivo& dialogo, std::
     if (respostas_.empty()) {
         return false;
     }
-    caminho = std::move(respostas_.front());
+    const std::vector<std::string> resposta = std::move(respostas_.front());
     respostas_.erase(respostas_.begin());
+    if (resposta.empty()) {
+        return false;
+    }
+    caminho = resposta.front();
+    return true;
+}
+
+bool EscolhaArquivoRoteiro::EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                                             std::vector<std::string>& arquivos) {
+    pedidos_.push_back({dialogo, caminho});
+    if (respostas_.empty()) {
+        return false;
+    }
+    std::vector<std::string> resposta = std::move(respostas_.front());
+    respostas_.erase(respostas_.begin());
+    if (resposta.empty()) {
+        return false;
+    }
+    arquivos = std::move(resposta);
+    caminho = arquivos.front();
     return true;
 }

@@ -26,6 +26,10 @@ public:
     // the chosen file's full path when the user confirms, false and `caminho` untouched
     // when the user cancels.
     virtual bool EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) = 0;
+    // The same dialog where the user may choose several files: returns true and their full paths
+    // (`caminho` becomes the first) when the user confirms. By default one file, as EscolherArquivo.
+    virtual bool EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                                  std::vector<std::string>& arquivos);
 };
 
 // Installs the implementation used by EscolherArquivo (not owned).
@@ -34,6 +38,7 @@ IEscolhaArquivo* EscolhaArquivoAtual();
 
 // Shows the dialog through the installed implementation; throws ErroGeral when none is.
 bool EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho);
+bool EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho, std::vector<std::string>& arquivos);
 
 // The filter's pairs as (description, masks): "Arquivos de Produtos|*.txt" gives
 // {"Arquivos de Produtos", {"*.txt"}}. A description without masks is dropped.
@@ -55,6 +60,8 @@ public:
 
     // The next dialog confirms this file; without it the dialog is cancelled.
     void ResponderArquivo(std::string caminho);
+    // The next dialog confirms these files (a dialog of one file takes the first; none cancels it).
+    void ResponderArquivos(std::vector<std::string> caminhos);
 
     // Each dialog shown, with the path it started at.
     struct Pedido {
@@ -65,9 +72,11 @@ public:
     const std::vector<Pedido>& Pedidos() const { return pedidos_; }
 
     bool EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) override;
+    bool EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                          std::vector<std::string>& arquivos) override;
 
 private:
     IEscolhaArquivo* anterior_;
-    std::vector<std::string> respostas_;
+    std::vector<std::vector<std::string>> respostas_;
     std::vector<Pedido> pedidos_;
 };

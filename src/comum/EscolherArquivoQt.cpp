@@ -36,13 +36,12 @@ QWidget* JanelaDona() {
     return QApplication::activeWindow();
 }
 
-} // namespace
-
-bool EscolhaArquivoQt::EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) {
+// The files the user chose in the dialog (none when cancelled).
+QStringList Escolher(const DialogoArquivo& dialogo, const std::string& caminho, QFileDialog::FileMode modo) {
     QFileDialog janela(JanelaDona(), QString::fromStdString(dialogo.titulo));
     janela.setObjectName(QString::fromStdString(dialogo.nome));
     janela.setAcceptMode(dialogo.salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    janela.setFileMode(dialogo.salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    janela.setFileMode(dialogo.salvar ? QFileDialog::AnyFile : modo);
     janela.setNameFilters(FiltrosQt(dialogo.filtro));
     janela.setDefaultSuffix(Sufixo(dialogo.extensaoPadrao));
 
@@ -55,10 +54,30 @@ bool EscolhaArquivoQt::EscolherArquivo(const DialogoArquivo& dialogo, std::strin
     } else {
         janela.setDirectory(QDir::homePath());
     }
+    return janela.exec() == QDialog::Accepted ? janela.selectedFiles() : QStringList();
+}
 
-    if (janela.exec() != QDialog::Accepted || janela.selectedFiles().isEmpty()) {
+} // namespace
+
+bool EscolhaArquivoQt::EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) {
+    const QStringList escolhidos = Escolher(dialogo, caminho, QFileDialog::ExistingFile);
+    if (escolhidos.isEmpty()) {
         return false;
     }
-    caminho = QDir::cleanPath(janela.selectedFiles().first()).toStdString();
+    caminho = QDir::cleanPath(escolhidos.first()).toStdString();
+    return true;
+}
+
+bool EscolhaArquivoQt::EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                                        std::vector<std::string>& arquivos) {
+    const QStringList escolhidos = Escolher(dialogo, caminho, QFileDialog::ExistingFiles);
+    if (escolhidos.isEmpty()) {
+        return false;
+    }
+    arquivos.clear();
+    for (const QString& escolhido : escolhidos) {
+        arquivos.push_back(QDir::cleanPath(escolhido).toStdString());
+    }
+    caminho = arquivos.front();
     return true;
 }

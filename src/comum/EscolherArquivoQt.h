@@ -10,4 +10,7 @@ public:
     // folder. A mask matches file names without regard to case, as on the agency's
     // Windows machines, so "*.txt" also offers "LISTA.TXT".
     bool EscolherArquivo(const DialogoArquivo& dialogo, std::string& caminho) override;
+    // The same, where several files of one folder may be chosen.
+    bool EscolherArquivos(const DialogoArquivo& dialogo, std::string& caminho,
+                          std::vector<std::string>& arquivos) override;
 };

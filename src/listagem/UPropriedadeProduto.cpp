@@ -34,10 +34,6 @@ std::string Texto(const QLineEdit* caixa) {
     return caixa->text().toStdString();
 }
 
-bool Vazio(const QLineEdit* caixa) {
-    return Aparar(Texto(caixa)).empty();
-}
-
 // The window checks what it shows: the product name, the type item and the NCM and unit
 // descriptions that it looked up while the user typed; for a product being edited, the NCM
 // description is that of the stored code, whatever the reference tables now say of it for the

@@ -97,6 +97,7 @@ TFMenu::TFMenu(QWidget* pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint
     QAction* AcImporArquivos = novaAcao("AcImporArquivos", &TFMenu::AcImporArquivosExecute, this);
     QAction* AcCadEmpresa = novaAcao("AcCadEmpresa", &TFMenu::AcCadEmpresaExecute, this);
     QAction* AcCadUnidade = novaAcao("AcCadUnidade", &TFMenu::AcCadUnidadeExecute, this);
+    QAction* AcVisualizarArqLE = novaAcao("AcVisualizarArqLE", &TFMenu::AcVisualizarArqLEExecute, this);
 
     for (int i = 0; i < 3; ++i) {
         Desligado[i] = new TImagem(this);
@@ -127,8 +128,8 @@ TFMenu::TFMenu(QWidget* pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint
     Menu[0]->resize(0, 0);
     Menu[0]->hide();
 
-    // The strips leave a faded panel with two link rows (tops 67 and 127) whose text
-    // starts 52 pixels right of the panel's edge.
+    // The strips leave a faded panel with link rows (tools: tops 54, 100 and 146; registers:
+    // 67 and 127) whose text starts 52 pixels right of the panel's edge.
     auto novaFaixa = [this](int indice, int altura, const char* figura, const char* nomeImagem) {
         auto* faixa = new QWidget(this);
         faixa->setObjectName(QStringLiteral("Menu%1").arg(indice));
@@ -156,8 +157,9 @@ TFMenu::TFMenu(QWidget* pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint
         connect(link, &TRotulo::Clicado, acao, &QAction::trigger);
         return link;
     };
-    Label2 = novoLink(Menu[1], "Label2", QStringLiteral("Envio da Listagem de Exportação"), 325, 67, AcAssistEnvLE);
-    Label1 = novoLink(Menu[1], "Label1", QStringLiteral("Importação Arq. Estrut. Própria"), 325, 127, AcImporArquivos);
+    Label2 = novoLink(Menu[1], "Label2", QStringLiteral("Envio da Listagem de Exportação"), 325, 54, AcAssistEnvLE);
+    Label1 = novoLink(Menu[1], "Label1", QStringLiteral("Importação Arq. Estrut. Própria"), 325, 100, AcImporArquivos);
+    Label5 = novoLink(Menu[1], "Label5", QStringLiteral("Visualizar Arquivo LE"), 325, 146, AcVisualizarArqLE);
     Label3 = novoLink(Menu[2], "Label3", QStringLiteral("Cadastro de Empresa"), 56, 67, AcCadEmpresa);
     Label4 = novoLink(Menu[2], "Label4", QStringLiteral("Cadastro de Unidade de Medida"), 56, 127, AcCadUnidade);
     Links[1][0] = Label2;
@@ -352,6 +354,9 @@ void TFMenu::AcCadEmpresaExecute() {
 }
 void TFMenu::AcCadUnidadeExecute() {
     AbrirJanela(Janela::ManterUnidade);
+}
+void TFMenu::AcVisualizarArqLEExecute() {
+    AbrirJanela(Janela::VisualizarArquivoLE);
 }
 
 void TFMenu::AvisarModuloIndisponivel() {

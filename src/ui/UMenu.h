@@ -29,7 +29,14 @@ class TFMenu : public QWidget {
     Q_OBJECT
 public:
     // The working windows that the menu opens.
-    enum class Janela { ConsultaLE, AssisEnvioLE, ImportEstruturaPropria, ManterEmpresa, ManterUnidade };
+    enum class Janela {
+        ConsultaLE,
+        AssisEnvioLE,
+        ImportEstruturaPropria,
+        ManterEmpresa,
+        ManterUnidade,
+        VisualizarArquivoLE
+    };
     // Creates the window of an entry, owned by the menu (`dono`).
     using FabricaJanela = std::function<std::unique_ptr<QDialog>(QWidget* dono)>;
 
@@ -64,6 +71,7 @@ private:
     void AcImporArquivosExecute();
     void AcCadEmpresaExecute();
     void AcCadUnidadeExecute();
+    void AcVisualizarArqLEExecute();
     void AbrirJanela(Janela janela);
     // The strip shown (1 or 2), or 0.
     int FaixaVisivel() const;
@@ -80,6 +88,7 @@ private:
     TRotulo* Label2;
     TRotulo* Label3;
     TRotulo* Label4;
+    TRotulo* Label5;
     QLabel* lb_ultatualizacao;
     QLabel* lb_dtatualizacao;
 

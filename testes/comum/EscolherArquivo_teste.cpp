@@ -34,4 +34,28 @@ TEST(EscolherArquivo, RoteiroRespondeNaOrdemEGuardaOsPedidos) {
     EXPECT_THROW(EscolherArquivo(dialogo, caminho), ErroGeral);
 }
 
+TEST(EscolherArquivo, VariosArquivosOuUmSoPorOmissao) {
+    const DialogoArquivo dialogo{"dlgArquivo", "Abrir", "Arquivos LE|LE*.TXT", "*.TXT"};
+    EscolhaArquivoRoteiro roteiro;
+    roteiro.ResponderArquivos({"/a/LE1.TXT", "/a/LE2.TXT"});
+    roteiro.ResponderArquivos({"/a/LE3.TXT", "/a/LE4.TXT"});
+    std::string caminho = "/a";
+    std::vector<std::string> arquivos;
+    EXPECT_TRUE(EscolherArquivos(dialogo, caminho, arquivos));
+    EXPECT_EQ(arquivos, (std::vector<std::string>{"/a/LE1.TXT", "/a/LE2.TXT"}));
+    EXPECT_EQ(caminho, "/a/LE1.TXT");
+    // A dialog of one file takes the first of the answer.
+    EXPECT_TRUE(EscolherArquivo(dialogo, caminho));
+    EXPECT_EQ(caminho, "/a/LE3.TXT");
+
+    // A dialog that knows only one file at a time gives that one.
+    class UmSo : public IEscolhaArquivo {
+        bool EscolherArquivo(const DialogoArquivo&, std::string& c) override { return c = "/b/LE.TXT", true; }
+    } umSo;
+    DefinirEscolhaArquivo(&umSo);
+    EXPECT_TRUE(EscolherArquivos(dialogo, caminho, arquivos));
+    EXPECT_EQ(arquivos, (std::vector<std::string>{"/b/LE.TXT"}));
+    DefinirEscolhaArquivo(&roteiro);
+}
+
 } // namespace

@@ -62,7 +62,7 @@ class TesteMenu : public QObject {
         return s;
     }
     static int FaixaDoLink(const QString& link) {
-        return link == QLatin1String("Label1") || link == QLatin1String("Label2") ? 1 : 2;
+        return link == QLatin1String("Label3") || link == QLatin1String("Label4") ? 2 : 1;
     }
     void AbrirFaixa(int indice) {
         const int x = indice == 1 ? 390 : 660;
@@ -117,6 +117,7 @@ private slots:
         const std::pair<const char*, QString> links[] = {
             {"Label2", QStringLiteral("Envio da Listagem de Exportação")},
             {"Label1", QStringLiteral("Importação Arq. Estrut. Própria")},
+            {"Label5", QStringLiteral("Visualizar Arquivo LE")},
             {"Label3", QStringLiteral("Cadastro de Empresa")},
             {"Label4", QStringLiteral("Cadastro de Unidade de Medida")},
         };
@@ -247,7 +248,7 @@ private slots:
         Clicar(100, 300);
         QCOMPARE(caixas->Mostradas(), std::vector<CaixaMostrada>{kIndisponivel});
 
-        for (const char* nome : {"Label2", "Label1", "Label3", "Label4"}) {
+        for (const char* nome : {"Label2", "Label1", "Label5", "Label3", "Label4"}) {
             caixas->Limpar();
             AbrirFaixa(FaixaDoLink(QLatin1String(nome)));
             ClicarNo(Controle(nome));
@@ -313,6 +314,7 @@ private slots:
         QTest::newRow("importação") << int(TFMenu::Janela::ImportEstruturaPropria) << QStringLiteral("Label1");
         QTest::newRow("empresas") << int(TFMenu::Janela::ManterEmpresa) << QStringLiteral("Label3");
         QTest::newRow("unidades") << int(TFMenu::Janela::ManterUnidade) << QStringLiteral("Label4");
+        QTest::newRow("arquivo LE") << int(TFMenu::Janela::VisualizarArquivoLE) << QStringLiteral("Label5");
     }
     void EntradaAbreSuaJanelaModalELibera() {
         QFETCH(int, janela);
