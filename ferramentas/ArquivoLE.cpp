@@ -40,12 +40,6 @@ std::string RazaoSocialNoBanco(const std::string& inscricao) {
     }
 }
 
-// The data module for the length of the command, released before the program's globals go.
-struct ModuloDados {
-    ModuloDados() { dm_DatConn = std::make_unique<Tdm_DatConn>(); }
-    ~ModuloDados() { dm_DatConn.reset(); }
-};
-
 } // namespace
 
 int ComandoVerLE(const Argumentos& args) {
