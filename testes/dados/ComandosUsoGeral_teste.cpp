@@ -1,4 +1,5 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Erros.h"
 #include "dados/BancoDados.h"
 #include "dados/DelAccessUsoGeral.h"
@@ -211,7 +212,8 @@ TEST_F(ComandosTeste, ErrosDoBancoChegamAoChamador) {
         InsereEmpresa("200000001", "OUTRA");
         FAIL() << "chave repetida aceita";
     } catch (const ErroBanco& e) {
-        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Tipo(), TipoFalhaBanco::ChaveDuplicada);
+        EXPECT_EQ(SemMensagemDoMotor(e.what()), "Já existe um registro com a mesma chave no banco de dados. [...]");
     }
     EXPECT_EQ(Ler("SELECT emp_razao FROM KX_EMPRESA").Texto("emp_razao"), "ACME");
 
