@@ -20,10 +20,10 @@
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
 #include "dados/InfoGerais.h"
-#include "dados/motor/MotorSQLite.h"
 #include "importacao/ImportacaoEstruturaPropria.h"
 #include "importacao/LeitorArquivoTexto.h"
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlite3.h>
 
 #include <algorithm>

@@ -26,13 +26,13 @@
 #include "dados/DatConn.h"
 #include "dados/Esquema.h"
 #include "dados/SQLListas.h"
-#include "dados/motor/MotorSQLite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTreeWidget>
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -170,7 +170,8 @@ void Medir(const char* nome, const std::string& tabela, const std::string& colun
         dm_DatConn->adocon_korvex.Executar("INSERT INTO " + tabela + " (" + colunaChave + ") VALUES (" + Q(chave) +
                                            ")");
         int instrucoes = 0;
-        sqlite3_trace_v2(BancoSQLite(dm_DatConn->qry_sel.Conexao()->Motor()), SQLITE_TRACE_STMT, ContarInstrucoes, &instrucoes);
+        sqlite3_trace_v2(BancoSQLite(dm_DatConn->qry_sel.Conexao()->Motor()), SQLITE_TRACE_STMT, ContarInstrucoes,
+                         &instrucoes);
         aguardar.push_back(AtePintar(
             [&] {
                 (janela.get()->*recarregar)(true);

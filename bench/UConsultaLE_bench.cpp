@@ -18,7 +18,6 @@
 #include "dados/DatConn.h"
 #include "dados/Esquema.h"
 #include "dados/SQLListas.h"
-#include "dados/motor/MotorSQLite.h"
 #include "listagem/UConsultaLE.h"
 #include "listagem/UPropriedadeProduto.h"
 #include "ui/UControles.h"
@@ -31,6 +30,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>

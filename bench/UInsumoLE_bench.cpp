@@ -12,11 +12,11 @@
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
 #include "dados/Esquema.h"
-#include "dados/motor/MotorSQLite.h"
 #include "listagem/UInsumoLE.h"
 #include "listagem/UPropriedadeInsumo.h"
 #include "listagem/UPropriedadeInsumoPadrao.h"
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -233,7 +233,8 @@ int main(int argc, char* argv[]) {
     TConexao direto;
     direto.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
     const Tempo piso = Melhor(5, [&] {
-        LerDireto(BancoSQLite(direto.Motor()), (std::string(kListaNativa) + "A.exp_tipoins = 'P' ORDER BY A.exp_codins").c_str());
+        LerDireto(BancoSQLite(direto.Motor()),
+                  (std::string(kListaNativa) + "A.exp_tipoins = 'P' ORDER BY A.exp_codins").c_str());
         LerDireto(BancoSQLite(direto.Motor()),
                   (std::string(kListaNativa) + "(A.exp_tipoins <> 'P' OR A.exp_tipoins IS NULL) ORDER BY A.exp_codins")
                       .c_str());

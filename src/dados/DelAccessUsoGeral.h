@@ -21,7 +21,8 @@ int ExcluiUnidade(const std::string& codunid, TConexao* conexao = nullptr);
 int ExcluiProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
 int ExcluiErrosProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
 int ExcluiInsumosProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
-int ExcluiInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns, TConexao* conexao = nullptr);
+int ExcluiInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns,
+                 TConexao* conexao = nullptr);
 } // namespace DelAccessUsoGeral
 
 // The windows call the module's functions unqualified.

@@ -42,8 +42,44 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
     throw ErroBanco("Instrução SQL recusada: " + motivo, TipoFalhaBanco::InstrucaoRecusada);
 }
 
-std::vector<Token> Tokenizar(std::string_view s) {
+// What a statement holds that a rewrite looks for, noted while it is read: most statements need
+// none of the rewrites, and pass them without a look.
+struct Presenca {
+    bool algo = false; // anything but blanks
+    bool pontoEVirgula = false;
+    bool eComercial = false;
+    bool trim = false;
+    bool like = false;
+    bool funcao = false;     // mid or switch
+    bool posicional = false; // ORDER, GROUP, LIMIT or OFFSET
+};
+
+void Notar(std::string_view palavra, Presenca& p) {
+    switch (palavra.size()) {
+    case 3:
+        p.funcao = p.funcao || IgualSemCaixa(palavra, "MID");
+        break;
+    case 4:
+        p.trim = p.trim || IgualSemCaixa(palavra, "TRIM");
+        p.like = p.like || IgualSemCaixa(palavra, "LIKE");
+        break;
+    case 5:
+        p.posicional = p.posicional || IgualSemCaixa(palavra, "ORDER") || IgualSemCaixa(palavra, "GROUP") ||
+                       IgualSemCaixa(palavra, "LIMIT");
+        break;
+    case 6:
+        p.funcao = p.funcao || IgualSemCaixa(palavra, "SWITCH");
+        p.posicional = p.posicional || IgualSemCaixa(palavra, "OFFSET");
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<Token> Tokenizar(std::string_view s, Presenca& presenca) {
     std::vector<Token> tokens;
+    // About one token every four characters in the program's statements (a long quoted text is one).
+    tokens.reserve(std::min<size_t>(s.size() / 4, 256) + 8);
     size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
@@ -122,6 +158,7 @@ std::vector<Token> Tokenizar(std::string_view s) {
             while (i < s.size() && ParteIdentificador(static_cast<unsigned char>(s[i]))) {
                 ++i;
             }
+            Notar(s.substr(inicio, i - inicio), presenca);
             tokens.push_back({MarcaSQL::Nome, std::string(s.substr(inicio, i - inicio)), {}});
         } else if (c == '"' || c == '[' || c == '`') {
             char fim = c == '[' ? ']' : static_cast<char>(c);
@@ -147,9 +184,14 @@ std::vector<Token> Tokenizar(std::string_view s) {
                         "\" fora de aspas não é aceito; os valores vão entre aspas na própria instrução.");
             }
             ++i;
+            presenca.pontoEVirgula = presenca.pontoEVirgula || c == ';';
+            presenca.eComercial = presenca.eComercial || c == '&';
             tokens.push_back({MarcaSQL::Simbolo, std::string(1, static_cast<char>(c)), {}});
         }
     }
+    presenca.algo = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.marca != MarcaSQL::Espaco && !(t.marca == MarcaSQL::Simbolo && t.texto == ";");
+    });
     return tokens;
 }
 
@@ -245,8 +287,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
     if (EhPalavra(t, candidato, "AS")) {
         candidato = Proximo(t, candidato + 1);
     }
-    if (candidato < t.size() && t[candidato].marca == MarcaSQL::Nome &&
-        !EhPalavraReservada(t[candidato].texto)) {
+    if (candidato < t.size() && t[candidato].marca == MarcaSQL::Nome && !EhPalavraReservada(t[candidato].texto)) {
         alias = t[candidato].texto;
         resto = candidato + 1;
     } else if (candidato != Proximo(t, tabela + 1)) {
@@ -276,11 +317,11 @@ void ReescreverAlvo(std::vector<Token>& t) {
             listaSet = false;
             if (!alias.empty()) {
                 // The whole clause moves, unchanged, into the sub-query that declares the alias.
-                const Token selecao[] = {Palavra("WHERE"), Branco(),       Identidade(""),     Branco(),
-                                         Palavra("IN"),    Branco(),       Simbolo("("),       Palavra("SELECT"),
-                                         Branco(),         Identidade(alias), Branco(),        Palavra("FROM"),
-                                         Branco(),         t[tabela],      Branco(),           Palavra("AS"),
-                                         Branco(),         Palavra(alias), Branco()};
+                const Token selecao[] = {Palavra("WHERE"), Branco(),          Identidade(""), Branco(),
+                                         Palavra("IN"),    Branco(),          Simbolo("("),   Palavra("SELECT"),
+                                         Branco(),         Identidade(alias), Branco(),       Palavra("FROM"),
+                                         Branco(),         t[tabela],         Branco(),       Palavra("AS"),
+                                         Branco(),         Palavra(alias),    Branco()};
                 saida.insert(saida.end(), std::begin(selecao), std::end(selecao));
                 size_t fimWhere = k + 1;
                 for (; fimWhere < t.size(); ++fimWhere) {
@@ -329,9 +370,9 @@ void ReescreverAlvo(std::vector<Token>& t) {
 }
 
 // Jet's & joins the texts of its operands: an operand chain a & b & c becomes one construct
-// (ConstrucaoSQL::Concatenacao) with the operands as its parts. & binds looser than arithmetic and tighter than comparisons,
-// so an operand is the run of values, names, calls, parentheses and arithmetic between
-// two & or up to a comma, a comparison or a keyword.
+// (ConstrucaoSQL::Concatenacao) with the operands as its parts. & binds looser than arithmetic
+// and tighter than comparisons, so an operand is the run of values, names, calls, parentheses
+// and arithmetic between two & or up to a comma, a comparison or a keyword.
 enum class PapelItem { Espaco, Operando, E, Fronteira };
 
 struct Item {
@@ -444,10 +485,6 @@ std::vector<Token> ReescreverConcatenacao(const std::vector<Token>& t, size_t& i
 }
 
 void TraduzirConcatenacao(std::vector<Token>& t) {
-    // Most statements join no texts: they pass as they are, without the cost of the rewriting.
-    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.marca == MarcaSQL::Simbolo && k.texto == "&"; })) {
-        return;
-    }
     std::vector<Token> saida;
     size_t i = 0;
     for (;;) {
@@ -493,8 +530,7 @@ bool TemChave(const std::vector<std::pair<std::string, std::string_view>>& tabel
 // finds the few rows that share the key. Only a comparison that stands whole after WHERE, AND, OR
 // or an opening parenthesis, up to AND, OR, a closing parenthesis or the end, is marked.
 void AcrescentarChavesTexto(std::vector<Token>& t) {
-    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "TRIM"); }) ||
-        std::any_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "BETWEEN"); })) {
+    if (std::any_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "BETWEEN"); })) {
         return; // (the AND of a BETWEEN is no conjunction)
     }
     std::vector<std::pair<std::string, std::string_view>> tabelas;
@@ -551,12 +587,16 @@ void AcrescentarChavesTexto(std::vector<Token>& t) {
         anterior = i;
     }
 }
+bool SimboloDe(const Token& t, char c) {
+    return t.marca == MarcaSQL::Simbolo && t.texto.size() == 1 && t.texto[0] == c;
+}
+
 bool Abertura(const Token& t) {
-    return t.marca == MarcaSQL::Abre || EhSimbolo(t, "(");
+    return t.marca == MarcaSQL::Abre || SimboloDe(t, '(');
 }
 
 bool Fechamento(const Token& t) {
-    return t.marca == MarcaSQL::Fecha || EhSimbolo(t, ")");
+    return t.marca == MarcaSQL::Fecha || SimboloDe(t, ')');
 }
 
 // The piece that closes the group opened at t[i] (a "(" or an Abre), or t.size() when none does.
@@ -585,6 +625,21 @@ size_t InicioDoGrupo(const std::vector<Token>& t, size_t i) {
     return t.size();
 }
 
+// The pieces from t[de] to before t[ate], taken into a construct's mark, are left as blanks with no text
+// (cheaper than taking them out of the statement).
+void Esvaziar(std::vector<Token>& t, size_t de, size_t ate) {
+    for (size_t k = de; k < ate; ++k) {
+        t[k].marca = MarcaSQL::Espaco;
+        t[k].texto.clear();
+    }
+}
+
+// The piece becomes a mark of the construct, keeping its text.
+void Marcar(Token& t, MarcaSQL marca, ConstrucaoSQL construcao) {
+    t.marca = marca;
+    t.construcao = construcao;
+}
+
 // mid(...) and switch(...) become constructs, their arguments its parts.
 void MarcarFuncoes(std::vector<Token>& t) {
     for (size_t i = 0; i < t.size(); ++i) {
@@ -605,16 +660,15 @@ void MarcarFuncoes(std::vector<Token>& t) {
             } else if (Fechamento(t[k])) {
                 --nivel;
             } else if (nivel == 0 && EhSimbolo(t[k], ",")) {
-                t[k] = Marca(MarcaSQL::Separa, construcao, ",");
+                Marcar(t[k], MarcaSQL::Separa, construcao);
             }
         }
-        t[fecha] = Marca(MarcaSQL::Fecha, construcao, ")");
-        std::string nome;
-        for (size_t k = i; k <= abre; ++k) {
-            nome += t[k].texto;
+        Marcar(t[fecha], MarcaSQL::Fecha, construcao);
+        for (size_t k = i + 1; k <= abre; ++k) {
+            t[i].texto += t[k].texto;
         }
-        t[i] = Marca(MarcaSQL::Abre, construcao, std::move(nome));
-        t.erase(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.begin() + static_cast<std::ptrdiff_t>(abre) + 1);
+        Marcar(t[i], MarcaSQL::Abre, construcao);
+        Esvaziar(t, i + 1, abre + 1);
     }
 }
 
@@ -686,16 +740,15 @@ void MarcarLike(std::vector<Token>& t) {
         const size_t escape = Proximo(t, fim + 1);
         const size_t fimEscape = EhPalavra(t, escape, "ESCAPE") ? FimDoOperando(t, escape + 1) : t.size();
         if (fimEscape < t.size()) {
-            t[escape] = Marca(MarcaSQL::Separa, ConstrucaoSQL::Like, t[escape].texto);
+            Marcar(t[escape], MarcaSQL::Separa, ConstrucaoSQL::Like);
             fim = fimEscape;
         }
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(fim) + 1, Marca(MarcaSQL::Fecha, ConstrucaoSQL::Like));
-        std::string palavras;
-        for (size_t k = separa; k <= i; ++k) {
-            palavras += t[k].texto;
+        for (size_t k = separa + 1; k <= i; ++k) {
+            t[separa].texto += t[k].texto;
         }
-        t[separa] = Marca(MarcaSQL::Separa, ConstrucaoSQL::Like, std::move(palavras));
-        t.erase(t.begin() + static_cast<std::ptrdiff_t>(separa) + 1, t.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        Marcar(t[separa], MarcaSQL::Separa, ConstrucaoSQL::Like);
+        Esvaziar(t, separa + 1, i + 1);
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(inicio), Marca(MarcaSQL::Abre, ConstrucaoSQL::Like));
         i = separa + 1;
     }
@@ -726,34 +779,47 @@ void MarcarPosicionais(std::vector<Token>& t) {
 // One statement at a time: a ";" may only end it. An engine would run the first statement and
 // drop whatever follows without a word.
 void ConferirUmComando(const std::vector<Token>& t) {
-    bool vazia = true;
+    bool antes = false;
     bool terminada = false;
     for (const Token& k : t) {
         if (EhSimbolo(k, ";")) {
-            terminada = !vazia;
+            terminada = antes;
         } else if (k.marca != MarcaSQL::Espaco) {
             if (terminada) {
                 Recusar("há mais de um comando, separados por \";\"; execute um de cada vez.");
             }
-            vazia = false;
+            antes = true;
         }
-    }
-    if (vazia) {
-        throw ErroBanco("A instrução SQL está vazia.", TipoFalhaBanco::InstrucaoRecusada);
     }
 }
 
 } // namespace
 
 InstrucaoNeutra LerJet(std::string_view jet) {
-    std::vector<Token> tokens = Tokenizar(jet);
-    ConferirUmComando(tokens);
+    Presenca presenca;
+    std::vector<Token> tokens = Tokenizar(jet, presenca);
+    if (!presenca.algo) {
+        throw ErroBanco("A instrução SQL está vazia.", TipoFalhaBanco::InstrucaoRecusada);
+    }
+    if (presenca.pontoEVirgula) {
+        ConferirUmComando(tokens);
+    }
     ReescreverAlvo(tokens);
-    TraduzirConcatenacao(tokens);
-    AcrescentarChavesTexto(tokens);
-    MarcarFuncoes(tokens);
-    MarcarLike(tokens);
-    MarcarPosicionais(tokens);
+    if (presenca.eComercial) {
+        TraduzirConcatenacao(tokens);
+    }
+    if (presenca.trim) {
+        AcrescentarChavesTexto(tokens);
+    }
+    if (presenca.funcao) {
+        MarcarFuncoes(tokens);
+    }
+    if (presenca.like) {
+        MarcarLike(tokens);
+    }
+    if (presenca.posicional) {
+        MarcarPosicionais(tokens);
+    }
     return tokens;
 }
 

@@ -30,29 +30,28 @@ std::vector<TabelaEsquema> Montar() {
                  {"emp_inscvlt", "exp_codprod"},
                  {{"emp_inscvlt", "exp_codprodvlt", "exp_tipoprodvlt"}, {"codunid"}},
                  false});
-    t.push_back(
-        {"KX_EXPINSUMO",
-         {{"emp_inscvlt", T},
-          {"exp_codprod", I},
-          {"exp_codins", I},
-          {"codunid", T},
-          {"exp_tipoins", T},
-          {"exp_ncmins", T},
-          {"exp_detinsvlt", T},
-          {"exp_descins", T},
-          {"exp_espetec", T},
-          {"exp_coeftec", R},
-          {"exp_status", T},
-          {"ins_codemp", T}},
-         {"emp_inscvlt", "exp_codprod", "exp_codins"},
-         // The duplicate checks of inputs look for rows of one type and NCM code with the same
-         // trimmed description, or the same item detail and trimmed specification: each finds
-         // its few candidate rows through the key of that text (an integer, which no collation
-         // touches), however many inputs share the NCM code.
-         {{"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", {"exp_descins", true}},
-          {"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", "exp_detinsvlt", {"exp_espetec", true}},
-          {"codunid"}},
-         false});
+    t.push_back({"KX_EXPINSUMO",
+                 {{"emp_inscvlt", T},
+                  {"exp_codprod", I},
+                  {"exp_codins", I},
+                  {"codunid", T},
+                  {"exp_tipoins", T},
+                  {"exp_ncmins", T},
+                  {"exp_detinsvlt", T},
+                  {"exp_descins", T},
+                  {"exp_espetec", T},
+                  {"exp_coeftec", R},
+                  {"exp_status", T},
+                  {"ins_codemp", T}},
+                 {"emp_inscvlt", "exp_codprod", "exp_codins"},
+                 // The duplicate checks of inputs look for rows of one type and NCM code with the same
+                 // trimmed description, or the same item detail and trimmed specification: each finds
+                 // its few candidate rows through the key of that text (an integer, which no collation
+                 // touches), however many inputs share the NCM code.
+                 {{"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", {"exp_descins", true}},
+                  {"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", "exp_detinsvlt", {"exp_espetec", true}},
+                  {"codunid"}},
+                 false});
     t.push_back({"KX_ERRO",
                  {{"emp_inscvlt", T}, {"exp_codprod", I}, {"err_sequencia", I}, {"err_descricao", T}},
                  {},

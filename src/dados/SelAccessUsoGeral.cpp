@@ -55,7 +55,8 @@ std::string DescricaoNCM(const std::string& ncm, TConexao* conexao) {
                  "NCM_DESCRICAO", conexao);
 }
 
-std::string DescricaoNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm, TConexao* conexao) {
+std::string DescricaoNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm,
+                                TConexao* conexao) {
     return Valor(" SELECT  ncm_descricao  FROM " + T::TabNCMProdVlt() + " A, " + T::TabNCM() + " B " + " WHERE " +
                      "       a.nps_ncm = b.ncm_codigo " + "   AND nps_ncm = " + Q(ncm) +
                      "   AND nps_codprod = " + Q(codProdVlt) + "   AND nps_codtipo = " + Q(codTipo),
@@ -81,7 +82,8 @@ std::string UnidadeNCM(const std::string& ncm, TConexao* conexao) {
                  "uni_codigo", conexao);
 }
 
-std::string UnidadeNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm, TConexao* conexao) {
+std::string UnidadeNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm,
+                              TConexao* conexao) {
     return Valor(" SELECT  uni_codigo  FROM " + T::TabNCMProdVlt() + " A, " + T::TabNCM() + " B " +
                      " WHERE a.nps_ncm = b.ncm_codigo " + "   AND nps_ncm = " + Q(ncm) +
                      "   AND nps_codprod = " + Q(codProdVlt) + "   AND nps_codtipo = " + Q(codTipo),
@@ -111,35 +113,42 @@ int ProximoCodigoInsumo(const std::string& inscricao, const std::string& codProd
 bool ExisteProdutoLE(const std::string& inscricao, const std::string& codProdVlt, const std::string& codTipo,
                      const std::string& modelo, TConexao* conexao) {
     return Existe(" SELECT *    FROM " + T::TabExpProduto() + " T1 " + "  WHERE T1.emp_inscvlt = " + Q(inscricao) +
-                  "    AND T1.exp_codprodvlt = " + Q(codProdVlt) + "    AND T1.exp_tipoprodvlt = " + Q(codTipo) +
-                  "    AND TRIM(T1.exp_modprod) = " + Q(Aparar(modelo)), conexao);
+                      "    AND T1.exp_codprodvlt = " + Q(codProdVlt) + "    AND T1.exp_tipoprodvlt = " + Q(codTipo) +
+                      "    AND TRIM(T1.exp_modprod) = " + Q(Aparar(modelo)),
+                  conexao);
 }
 
 bool ExisteInsumoLE(const std::string& inscricao, const std::string& codProd, const std::string& tipoIns,
-                    const std::string& ncm, const std::string& detalhe, const std::string& especificacao, TConexao* conexao) {
+                    const std::string& ncm, const std::string& detalhe, const std::string& especificacao,
+                    TConexao* conexao) {
     return Existe(" SELECT *    FROM " + T::TabExpInsumo() + " T1 " + "  WHERE T1.emp_inscvlt = " + Q(inscricao) +
-                  "    AND T1.exp_codprod = " + CodigoSemAspas(codProd) + "    AND T1.exp_tipoins = " + Q(tipoIns) +
-                  "    AND T1.exp_ncmins = " + Q(ncm) + "    AND T1.exp_detinsvlt = " + Q(detalhe) +
-                  "    AND TRIM(T1.exp_espetec) = " + Q(Aparar(especificacao)), conexao);
+                      "    AND T1.exp_codprod = " + CodigoSemAspas(codProd) + "    AND T1.exp_tipoins = " + Q(tipoIns) +
+                      "    AND T1.exp_ncmins = " + Q(ncm) + "    AND T1.exp_detinsvlt = " + Q(detalhe) +
+                      "    AND TRIM(T1.exp_espetec) = " + Q(Aparar(especificacao)),
+                  conexao);
 }
 
 bool ExisteInsumoDescricao(const std::string& inscricao, const std::string& codProd, const std::string& tipoIns,
-                           const std::string& ncm, const std::string& descricao, const std::string& especificacao, TConexao* conexao) {
+                           const std::string& ncm, const std::string& descricao, const std::string& especificacao,
+                           TConexao* conexao) {
     const std::string espetec = Aparar(especificacao);
     const std::string clausulaEspetec =
         espetec.empty() ? std::string() : "    AND TRIM(T1.exp_espetec) = " + Q(espetec);
     return Existe(" SELECT *    FROM " + T::TabExpInsumo() + " T1 " + "  WHERE T1.emp_inscvlt = " + Q(inscricao) +
-                  "    AND T1.exp_codprod = " + CodigoSemAspas(codProd) + "    AND T1.exp_tipoins = " + Q(tipoIns) +
-                  "    AND T1.exp_ncmins = " + Q(ncm) + "    AND TRIM(T1.exp_descins) = " + Q(Aparar(descricao)) +
-                  clausulaEspetec, conexao);
+                      "    AND T1.exp_codprod = " + CodigoSemAspas(codProd) + "    AND T1.exp_tipoins = " + Q(tipoIns) +
+                      "    AND T1.exp_ncmins = " + Q(ncm) + "    AND TRIM(T1.exp_descins) = " + Q(Aparar(descricao)) +
+                      clausulaEspetec,
+                  conexao);
 }
 
 bool EmpresaTemProdutos(const std::string& inscricao, TConexao* conexao) {
-    return Existe(" SELECT *    FROM " + T::TabExpProduto() + " T1 " + "  WHERE T1.EMP_INSCVLT = " + Q(inscricao), conexao);
+    return Existe(" SELECT *    FROM " + T::TabExpProduto() + " T1 " + "  WHERE T1.EMP_INSCVLT = " + Q(inscricao),
+                  conexao);
 }
 
 bool EmpresaTemInsumos(const std::string& inscricao, TConexao* conexao) {
-    return Existe(" SELECT *    FROM " + T::TabExpInsumo() + " T1 " + "  WHERE T1.EMP_INSCVLT = " + Q(inscricao), conexao);
+    return Existe(" SELECT *    FROM " + T::TabExpInsumo() + " T1 " + "  WHERE T1.EMP_INSCVLT = " + Q(inscricao),
+                  conexao);
 }
 
 bool UnidadeEmProdutos(const std::string& codunid, TConexao* conexao) {
@@ -160,15 +169,18 @@ bool ExisteNCM(const std::string& ncm, TConexao* conexao) {
 
 bool ExisteNCMItem(const std::string& codProdVlt, const std::string& ncm, TConexao* conexao) {
     return Existe(" SELECT *  FROM " + T::TabProdItem() + " A, " + T::TabNCM() + " B " + " WHERE " +
-                  "       a.cd_mercadoria_ncm = b.ncm_codigo " + "   AND a.cd_produto_xvm = " + Q(codProdVlt) +
-                  "   AND a.cd_mercadoria_ncm = " + Q(ncm), conexao);
+                      "       a.cd_mercadoria_ncm = b.ncm_codigo " + "   AND a.cd_produto_xvm = " + Q(codProdVlt) +
+                      "   AND a.cd_mercadoria_ncm = " + Q(ncm),
+                  conexao);
 }
 
-bool ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm, const std::string& detalhe, TConexao* conexao) {
+bool ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm, const std::string& detalhe,
+                       TConexao* conexao) {
     return Existe("SELECT *   FROM " + T::TabProdItem() + " A, " + T::TabNCMVlt() + " B  " +
-                  " WHERE a.cd_mercadoria_ncm = b.vtncm_codigo " + "   AND a.vtncm_detalhe = b.vtncm_detalhe " +
-                  "   AND a.cd_produto_xvm =  " + Q(codProdVlt) + "   AND a.cd_mercadoria_ncm = " + Q(ncm) +
-                  "   AND a.vtncm_detalhe = " + Q(detalhe), conexao);
+                      " WHERE a.cd_mercadoria_ncm = b.vtncm_codigo " + "   AND a.vtncm_detalhe = b.vtncm_detalhe " +
+                      "   AND a.cd_produto_xvm =  " + Q(codProdVlt) + "   AND a.cd_mercadoria_ncm = " + Q(ncm) +
+                      "   AND a.vtncm_detalhe = " + Q(detalhe),
+                  conexao);
 }
 
 int QuantidadeProdutosEmpresa(const std::string& inscricao, TConexao* conexao) {

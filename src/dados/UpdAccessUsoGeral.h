@@ -21,7 +21,8 @@ int AlteraUnidade(const std::string& codunid, const std::string& descunid, TCone
 // Every column of the product but its status.
 int AlteraProduto(const std::string& inscricao, const std::string& codProd, const std::string& codunid,
                   const std::string& ncm, const std::string& codProdVlt, const std::string& tipoProdVlt,
-                  const std::string& modelo, const std::string& centroCusto, const std::string& codModeloEmpresa, TConexao* conexao = nullptr);
+                  const std::string& modelo, const std::string& centroCusto, const std::string& codModeloEmpresa,
+                  TConexao* conexao = nullptr);
 // A blank optional value clears the stored one to null.
 int AlteraInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns,
                  const std::string& codunid, const std::string& tipoIns, const std::string& ncm,

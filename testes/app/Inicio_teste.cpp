@@ -74,12 +74,11 @@ TEST(Conectar, FalhasMostramACaixaComAMensagemDoMotor) {
         for (CaixaMostrada& caixa : mostradas) {
             caixa.texto = SemMensagemDoMotor(caixa.texto);
         }
-        EXPECT_EQ(mostradas,
-                  (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro conexão",
-                                               kPrefixoErro +
-                                                   "Descrição do erro:\n\nNão foi possível abrir o banco de "
-                                                   "dados " +
-                                                   CaminhoBancoListagem().string() + caso.esperado}}))
+        EXPECT_EQ(mostradas, (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro conexão",
+                                                          kPrefixoErro +
+                                                              "Descrição do erro:\n\nNão foi possível abrir o banco de "
+                                                              "dados " +
+                                                              CaminhoBancoListagem().string() + caso.esperado}}))
             << caso.nome;
     }
 

@@ -297,6 +297,20 @@ TEST_F(BancoDadosTeste, TransacoesESegundaConexaoVeSoOConfirmado) {
     EXPECT_EQ(contar(leitura), 1);
 }
 
+// A reading transaction sees one picture of the database while another connection writes on.
+TEST_F(BancoDadosTeste, LeituraVeUmaSoFotografia) {
+    TConexao escrita;
+    ambiente.Conectar(escrita);
+    auto contar = [&] { return TConsulta(&conexao).Abrir("SELECT count(*) AS n FROM KX_EMPRESA").Inteiro("n"); };
+    conexao.Motor().IniciarLeitura();
+    EXPECT_TRUE(conexao.EmTransacao());
+    EXPECT_EQ(contar(), 0);
+    escrita.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('1', 'A')");
+    EXPECT_EQ(contar(), 0);
+    conexao.ConfirmarTransacao();
+    EXPECT_EQ(contar(), 1);
+}
+
 TEST(BancoDadosCifrado, ArquivoSoAbreComASenha) {
     AmbienteTeste ambiente;
     std::ifstream f(ambiente.Banco(), std::ios::binary);
@@ -340,7 +354,8 @@ TEST(BancoDadosCifrado, AberturaNoPrimeiroUso) {
 }
 
 TEST(DialetoJet, TraducaoDeixaLiteraisComoParametros) {
-    auto t = TraduzirSQL(" UPDATE KX_EMPRESA T1    SET T1.emp_razao = 'T1.a'  WHERE T1.emp_inscvlt = '9' AND x = 5", SaidaSQLite());
+    auto t = TraduzirSQL(" UPDATE KX_EMPRESA T1    SET T1.emp_razao = 'T1.a'  WHERE T1.emp_inscvlt = '9' AND x = 5",
+                         SaidaSQLite());
     EXPECT_EQ(t.texto, " UPDATE KX_EMPRESA    SET emp_razao = ? COLLATE JET  WHERE rowid IN (SELECT T1.rowid FROM "
                        "KX_EMPRESA AS T1 WHERE T1.emp_inscvlt = ? COLLATE JET AND x = ?)");
     ASSERT_EQ(t.parametros.size(), 3u);

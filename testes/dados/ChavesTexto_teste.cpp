@@ -47,11 +47,11 @@ TEST(DialetoJet, ComparacaoAparadaDeTextoComChaveGanhaAChave) {
     ASSERT_EQ(t.parametros.size(), 4u);
     EXPECT_EQ(std::get<int64_t>(t.parametros[1]), ChaveJet("Ação"));
     EXPECT_EQ(std::get<std::string>(t.parametros[2]), " Ação ");
-    EXPECT_EQ(
-        TraduzirSQL("SELECT * FROM KX_EXPINSUMO AS A WHERE (TRIM(A.exp_espetec) = 'x') OR a.exp_codins = 2", SaidaSQLite())
-            .texto,
-        "SELECT * FROM KX_EXPINSUMO AS A WHERE ((chave_jet(A.exp_espetec) = ? AND TRIM(A.exp_espetec) = ? "
-        "COLLATE JET)) OR a.exp_codins = ?");
+    EXPECT_EQ(TraduzirSQL("SELECT * FROM KX_EXPINSUMO AS A WHERE (TRIM(A.exp_espetec) = 'x') OR a.exp_codins = 2",
+                          SaidaSQLite())
+                  .texto,
+              "SELECT * FROM KX_EXPINSUMO AS A WHERE ((chave_jet(A.exp_espetec) = ? AND TRIM(A.exp_espetec) = ? "
+              "COLLATE JET)) OR a.exp_codins = ?");
 
     // Left as they are (literals bound as always): a column without a key, a table without keys, a
     // qualifier that is not the keyed table, and comparisons that do not stand whole as a term.

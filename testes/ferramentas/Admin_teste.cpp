@@ -151,8 +151,7 @@ TEST(AdminBancoRuim, ComandosSaemComStatus1EAMensagem) {
     const Caso casos[] = {
         {BancoRuim::OutraSenha, naoEhBanco},
         {BancoRuim::Lixo, naoEhBanco},
-        {BancoRuim::Truncado,
-         "O arquivo do banco de dados está danificado ou incompleto. [...]"},
+        {BancoRuim::Truncado, "O arquivo do banco de dados está danificado ou incompleto. [...]"},
     };
     for (const Caso& caso : casos) {
         AmbienteTeste ambiente;
@@ -163,9 +162,10 @@ TEST(AdminBancoRuim, ComandosSaemComStatus1EAMensagem) {
         EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "sql 'SELECT count(*) FROM KX_EMPRESA'", saida), 1);
         EXPECT_EQ(SemMensagemDoMotor(saida), "Erro: " + mensagem);
         EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "importar 200123456 1 /nao/existe.txt", saida), 1);
-        EXPECT_EQ(SemMensagemDoMotor(saida), "Erro conexão: Ocorreu um erro ao tentar efetuar a conexão com o banco!\nDescrição do "
-                         "erro:\n\n" +
-                             mensagem);
+        EXPECT_EQ(SemMensagemDoMotor(saida),
+                  "Erro conexão: Ocorreu um erro ao tentar efetuar a conexão com o banco!\nDescrição do "
+                  "erro:\n\n" +
+                      mensagem);
     }
 }
 

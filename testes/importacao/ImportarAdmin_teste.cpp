@@ -105,9 +105,10 @@ TEST_F(ImportarAdminTeste, DiscoQueEncheNoMeioDesfazTudo) {
                             saida, discoCheio),
               1);
 
-    EXPECT_THAT(SemMensagemDoMotor(saida),
-                ::testing::EndsWith("Erro: Houve um erro ao executar esta operação! \n\n[Erro de leitura ou gravação no "
-                                    "disco do banco de dados (o disco pode estar cheio ou com defeito). [...]]\n"));
+    EXPECT_THAT(
+        SemMensagemDoMotor(saida),
+        ::testing::EndsWith("Erro: Houve um erro ao executar esta operação! \n\n[Erro de leitura ou gravação no "
+                            "disco do banco de dados (o disco pode estar cheio ou com defeito). [...]]\n"));
     TConexao c;
     ambiente.Conectar(c);
     TConsulta q(&c);

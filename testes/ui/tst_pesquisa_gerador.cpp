@@ -304,7 +304,8 @@ private slots:
             QCOMPARE(caixas_.Mostradas().size(), size_t(1));
             CaixaMostrada caixa = caixas_.Ultima();
             caixa.texto = SemMensagemDoMotor(caixa.texto);
-            QCOMPARE(caixa, (CaixaMostrada{TipoCaixa::Erro, "Erro", "O banco de dados recusou a instrução SQL. [...]"}));
+            QCOMPARE(caixa,
+                     (CaixaMostrada{TipoCaixa::Erro, "Erro", "O banco de dados recusou a instrução SQL. [...]"}));
             QCOMPARE(QApplication::activeModalWidget(), janela);
             QVERIFY(janela->isVisible());
 

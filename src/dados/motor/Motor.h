@@ -8,7 +8,8 @@
 //  - Abrir an existing database with its password (a wrong password or a file that is no database
 //    fails here, not at the first statement), Criar a new empty one, Fechar;
 //  - transactions: IniciarTransacao takes the right to write at once (a second writer waits at its
-//    start, never halfway through), ConfirmarTransacao, DesfazerTransacao, EmTransacao;
+//    start, never halfway through), IniciarLeitura reads one picture of the database without
+//    holding writers back, ConfirmarTransacao, DesfazerTransacao, EmTransacao;
 //  - Saida, its output step for the statements: the neutral form of a Jet statement (InstrucaoNeutra,
 //    made by the Jet pass of DialetoJet.h) written in the engine's own SQL with the values apart, in
 //    the order of their placeholders. The same neutral form always gives the same text, which keys
@@ -190,6 +191,9 @@ public:
     virtual void IniciarTransacao() = 0;
     virtual void ConfirmarTransacao() = 0;
     virtual void DesfazerTransacao() = 0;
+    // Begins a transaction that only reads: until it ends (ConfirmarTransacao, DesfazerTransacao)
+    // every statement sees the database as the first one saw it, and other connections write on.
+    virtual void IniciarLeitura() = 0;
 
     virtual const TSaidaSQL& Saida() const = 0;
     // One statement written by Saida; "A instrução SQL está vazia." when it holds none.

@@ -316,6 +316,9 @@ public:
     void IniciarTransacao() override { ExecutarSimples(banco_, "BEGIN IMMEDIATE;"); }
     void ConfirmarTransacao() override { ExecutarSimples(banco_, "COMMIT;"); }
     void DesfazerTransacao() override { ExecutarSimples(banco_, "ROLLBACK;"); }
+    // A deferred transaction takes its picture at the first read and holds no lock that a writer
+    // waits for (WAL journal).
+    void IniciarLeitura() override { ExecutarSimples(banco_, "BEGIN DEFERRED;"); }
 
     const TSaidaSQL& Saida() const override { return SaidaSQLite(); }
 
@@ -346,10 +349,9 @@ public:
 
     void RegistrarFuncao(const TFuncaoSQL& funcao) override {
         auto copia = std::make_unique<TFuncaoSQL>(funcao);
-        const int rc = sqlite3_create_function_v2(banco_, copia->nome.c_str(), copia->argumentos,
-                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC, copia.get(), ChamarFuncao,
-                                                  nullptr, nullptr,
-                                                  [](void* p) { delete static_cast<TFuncaoSQL*>(p); });
+        const int rc = sqlite3_create_function_v2(
+            banco_, copia->nome.c_str(), copia->argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, copia.get(),
+            ChamarFuncao, nullptr, nullptr, [](void* p) { delete static_cast<TFuncaoSQL*>(p); });
         // On failure the engine has already called the destructor.
         copia.release();
         if (rc != SQLITE_OK) {
