@@ -57,7 +57,7 @@ using ParametroSQL = std::variant<int64_t, double, std::string>;
 // Pieces without a construct are written in order; Espaco, Nome and Simbolo as they stand.
 
 enum class MarcaSQL : uint8_t {
-    Espaco,          // blanks
+    Espaco,          // blanks (none at all where a construct's mark took the pieces in)
     Nome,            // a name or key word as written (a quoted name with its quotes)
     Simbolo,         // an operator or punctuation; also text left for the engine to refuse (an unclosed quote)
     Literal,         // a quoted text, bound as a value; valor: the text without its quotes. Compared with
