@@ -19,6 +19,7 @@
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
 #include "dados/Esquema.h"
+#include "dados/motor/MotorSQLite.h"
 #include "envio/GeracaoLE.h"
 
 #include <algorithm>
@@ -97,11 +98,11 @@ size_t LerEGravar(const fs::path& raiz, const std::string& bytes, const fs::path
     setenv("KORVEX_RAIZ", raiz.c_str(), 1);
     TConexao conexao;
     conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
-    LeituraDireta produto(conexao.Handle(),
+    LeituraDireta produto(BancoSQLite(conexao.Motor()),
                           "SELECT emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, exp_tipoprodvlt, "
                           "exp_modprod, exp_status, cus_codigo, mod_codemp FROM KX_EXPPRODUTO "
                           "WHERE emp_inscvlt = ? AND exp_codprod = ?");
-    LeituraDireta insumos(conexao.Handle(),
+    LeituraDireta insumos(BancoSQLite(conexao.Motor()),
                           "SELECT emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, exp_ncmins, "
                           "exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp "
                           "FROM KX_EXPINSUMO WHERE emp_inscvlt = ? AND exp_codprod = ?");

@@ -29,6 +29,7 @@
 #include "importacao/ImportacaoEstruturaPropria.h"
 #include "importacao/LeitorArquivoTexto.h"
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -133,7 +134,7 @@ template <typename F> Tempo Medir(F&& f) {
 class InsercaoDireta {
 public:
     InsercaoDireta(TConexao& c, int codProd) : c_(c), codProd_(codProd) {
-        sqlite3_prepare_v2(c.Handle(),
+        sqlite3_prepare_v2(BancoSQLite(c.Motor()),
                            "INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
                            "exp_ncmins, exp_coeftec, exp_detinsvlt, exp_descins, ins_codemp, exp_espetec) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -158,7 +159,7 @@ public:
         Texto(10, r.codEmpresa);
         Texto(11, r.especificacao);
         if (sqlite3_step(stmt_) != SQLITE_DONE) {
-            std::fprintf(stderr, "INSERT: %s\n", sqlite3_errmsg(c_.Handle()));
+            std::fprintf(stderr, "INSERT: %s\n", sqlite3_errmsg(BancoSQLite(c_.Motor())));
             std::exit(1);
         }
         sqlite3_reset(stmt_);

@@ -32,6 +32,7 @@
 #include <QEvent>
 #include <QTreeWidget>
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void CriarBanco(int linhas) {
 // Reads the rows of the list statement with a bare prepared statement on the list query's
 // own open connection (which knows the program's collation); returns the rows read.
 size_t LerSimples(const std::string& tabela, const std::string& ordem, std::vector<std::string>& saida) {
-    sqlite3* banco = dm_DatConn->qry_sel.Conexao()->Handle();
+    sqlite3* banco = BancoSQLite(dm_DatConn->qry_sel.Conexao()->Motor());
     sqlite3_stmt* stmt = nullptr;
     const std::string sql = "SELECT * FROM " + tabela + " ORDER BY " + ordem;
     if (sqlite3_prepare_v2(banco, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
@@ -169,14 +170,15 @@ void Medir(const char* nome, const std::string& tabela, const std::string& colun
         dm_DatConn->adocon_korvex.Executar("INSERT INTO " + tabela + " (" + colunaChave + ") VALUES (" + Q(chave) +
                                            ")");
         int instrucoes = 0;
-        sqlite3_trace_v2(dm_DatConn->qry_sel.Conexao()->Handle(), SQLITE_TRACE_STMT, ContarInstrucoes, &instrucoes);
+        sqlite3_trace_v2(BancoSQLite(dm_DatConn->qry_sel.Conexao()->Motor()), SQLITE_TRACE_STMT, ContarInstrucoes,
+                         &instrucoes);
         aguardar.push_back(AtePintar(
             [&] {
                 (janela.get()->*recarregar)(true);
                 return janela->Lista();
             },
             pintura));
-        sqlite3_trace_v2(dm_DatConn->qry_sel.Conexao()->Handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(BancoSQLite(dm_DatConn->qry_sel.Conexao()->Motor()), 0, nullptr, nullptr);
         // The reload runs the list statement once; every other run is a round of the wait.
         rodadas = std::max(rodadas, instrucoes - 1);
         mostradas = janela->Lista()->topLevelItemCount();

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -210,7 +211,7 @@ int main(int argc, char* argv[]) {
         const int linhas = lista->topLevelItemCount();
         size_t linhasCruas = 0;
         const std::string sql = SQLProdutosEmpresa(kEmpresa);
-        const Medida leituraCrua = Mediana([&] { linhasCruas = LerCru(crua.Handle(), sql); });
+        const Medida leituraCrua = Mediana([&] { linhasCruas = LerCru(BancoSQLite(crua.Motor()), sql); });
         std::printf("Linhas na lista: %d (leitura crua: %zu)\n", linhas, linhasCruas);
 
         // Sorting by a column heading (alternately ascending and descending).
@@ -273,7 +274,7 @@ int main(int argc, char* argv[]) {
             });
             quadro.exec();
             for (const std::string& consulta : consultas) {
-                LerCru(crua.Handle(), consulta);
+                LerCru(BancoSQLite(crua.Motor()), consulta);
             }
         });
 

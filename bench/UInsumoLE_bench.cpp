@@ -17,6 +17,7 @@
 #include "listagem/UPropriedadeInsumo.h"
 #include "listagem/UPropriedadeInsumoPadrao.h"
 
+#include "dados/motor/MotorSQLite.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -77,7 +78,7 @@ void Preparar(TConexao& c, int n) {
                    "')");
     }
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(c.Handle(),
+    sqlite3_prepare_v2(BancoSQLite(c.Motor()),
                        "INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
                        "exp_ncmins, exp_coeftec, exp_detinsvlt, exp_descins, ins_codemp, exp_espetec) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -102,7 +103,7 @@ void Preparar(TConexao& c, int n) {
         sqlite3_bind_text(stmt, 10, part.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 11, especificacao.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
-            std::fprintf(stderr, "INSERT: %s\n", sqlite3_errmsg(c.Handle()));
+            std::fprintf(stderr, "INSERT: %s\n", sqlite3_errmsg(BancoSQLite(c.Motor())));
             std::exit(1);
         }
         sqlite3_reset(stmt);
@@ -226,8 +227,9 @@ int main(int argc, char* argv[]) {
     TConexao direto;
     direto.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
     const Tempo piso = Melhor(5, [&] {
-        LerDireto(direto.Handle(), (std::string(kListaNativa) + "A.exp_tipoins = 'P' ORDER BY A.exp_codins").c_str());
-        LerDireto(direto.Handle(),
+        LerDireto(BancoSQLite(direto.Motor()),
+                  (std::string(kListaNativa) + "A.exp_tipoins = 'P' ORDER BY A.exp_codins").c_str());
+        LerDireto(BancoSQLite(direto.Motor()),
                   (std::string(kListaNativa) + "(A.exp_tipoins <> 'P' OR A.exp_tipoins IS NULL) ORDER BY A.exp_codins")
                       .c_str());
     });
@@ -253,7 +255,7 @@ int main(int argc, char* argv[]) {
     lista.hide();
 
     // The same duplicate tests as one bare statement each, on the program's connection.
-    sqlite3* banco = dm_DatConn->adocon_korvex.Handle();
+    sqlite3* banco = BancoSQLite(dm_DatConn->adocon_korvex.Motor());
     auto existe = [banco](const char* sql, const std::vector<std::string>& valores) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(banco, sql, -1, &stmt, nullptr);

@@ -9,9 +9,8 @@
 //     sqlite> .load /usr/lib/korvex/korvex_jet
 //     sqlite> SELECT count(*) FROM PRJ_NCM;
 
-#include "dados/DialetoJet.h"
+#include "dados/motor/FuncoesSQLite.h"
 
-#include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
 // The entry point the engine derives from the file name korvex_jet.so.

@@ -5,8 +5,7 @@
 #include "Comandos.h"
 
 #include "comum/Erros.h"
-
-#include <sqlite3.h>
+#include "dados/BancoDados.h"
 
 #include <cstring>
 #include <iostream>
@@ -64,7 +63,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--versao") == 0) {
-        std::cout << "korvex-admin " << KORVEX_VERSAO << " (SQLCipher com SQLite " << sqlite3_libversion() << ")\n";
+        std::cout << "korvex-admin " << KORVEX_VERSAO << " (" << DescricaoMotores() << ")\n";
         return 0;
     }
     if (argc < 2) {

@@ -15,9 +15,10 @@ TFManterEmpresa::TFManterEmpresa(QWidget* pai)
                              .campoChave = "emp_inscvlt",
                              .campoDescricao = "emp_razao",
                              .perguntaExcluir = "Deseja realmente deletar esta Empresa?",
-                             .emUso = {EmpresaTemProdutos, EmpresaTemInsumos},
+                             .emUso = {[](const std::string& c) { return EmpresaTemProdutos(c); },
+                                       [](const std::string& c) { return EmpresaTemInsumos(c); }},
                              .mensagemEmUso = "Empresa possui Listagem de Exportação cadastrada.",
-                             .excluir = ExcluiEmpresa}),
+                             .excluir = [](const std::string& c) { return ExcluiEmpresa(c); }}),
       lvwEmpresa(Lista()) {}
 
 void TFManterEmpresa::DefinirAtual(const std::string& chave, const std::string& descricao) {

@@ -15,10 +15,11 @@ TFManterUnidade::TFManterUnidade(QWidget* pai)
                              .campoChave = "codunid",
                              .campoDescricao = "descunid",
                              .perguntaExcluir = "Deseja realmente deletar esta Unidade?",
-                             .emUso = {UnidadeEmProdutos, UnidadeEmInsumos},
+                             .emUso = {[](const std::string& c) { return UnidadeEmProdutos(c); },
+                                       [](const std::string& c) { return UnidadeEmInsumos(c); }},
                              .mensagemEmUso = "Erro na exclusão da Unidade! Unidade esta vinculada à Listagem de "
                                               "Exportação cadastrada.",
-                             .excluir = ExcluiUnidade}),
+                             .excluir = [](const std::string& c) { return ExcluiUnidade(c); }}),
       lvwUnid(Lista()) {}
 
 void TFManterUnidade::DefinirAtual(const std::string& chave, const std::string& descricao) {

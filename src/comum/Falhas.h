@@ -1,10 +1,15 @@
 #pragma once
-// The failures that the system and the libraries report (an errno value, a result code of
-// libcurl or of the database engine, a refusal of the FTP server) told in Portuguese, in the
-// product's words, with the original text after it in brackets so that support still sees the
-// exact cause. Every such failure that reaches the user goes through here.
+// The failures that the system and the database report (an errno value, a kind of database
+// failure) told in Portuguese, in the product's words, with the original text after it in
+// brackets so that support still sees the exact cause. The units that own a library map its codes
+// to these (the database engines to TipoFalhaBanco; the FTP upload keeps its own texts, envio/FalhasFTP).
+
+#include "comum/Erros.h"
 
 #include <string>
+
+// The text in the product's words with the original one after it in brackets: "texto [original]".
+std::string ComOriginal(const std::string& texto, const std::string& original);
 
 // Throws ErroEntradaSaida "Não foi possível <acao> o arquivo <caminho>: <cause of the errno value>.",
 // e.g. acao "gravar" and ENOSPC: "Não foi possível gravar o arquivo X: o disco está cheio [No space left
@@ -15,16 +20,10 @@
 // e.g. "o disco está cheio [No space left on device]". Starts in lower case, no final period.
 std::string DescreverErroSistema(int erro);
 
-// A result code of the database engine with the engine's message, as a sentence, e.g.
-// "O banco de dados está em uso por outro programa. ... [database is locked]". A code without a
-// text of its own (a statement the engine refused, for instance) gives the engine's message as
-// it stands.
-std::string DescreverErroBanco(int codigo, const std::string& original);
+// A failure of the database of that kind with the engine's message, as a sentence, e.g.
+// "O banco de dados está em uso por outro programa. ... [database is locked]". Outra gives the
+// engine's message as it stands.
+std::string DescreverErroBanco(TipoFalhaBanco tipo, const std::string& original);
 
-// A result code of libcurl for an FTP session with `servidor` ("host:porta"), as a sentence,
-// e.g. "Não foi possível conectar ao servidor FTP 127.0.0.1:21. [Couldn't connect to server]".
-std::string DescreverErroCurl(int codigo, const std::string& servidor);
-
-// The FTP server's refusal (reply code and the reply's last line), as a sentence, e.g.
-// "O servidor FTP recusou o usuário ou a senha. [530 Authentication failed.]".
-std::string DescreverRespostaFTP(int codigo, const std::string& resposta);
+// ErroBanco of that kind, its message made by DescreverErroBanco.
+ErroBanco FalhaBanco(TipoFalhaBanco tipo, const std::string& original);

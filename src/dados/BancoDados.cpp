@@ -1,12 +1,10 @@
 #include "dados/BancoDados.h"
 
 #include "comum/Erros.h"
-#include "comum/Falhas.h"
 #include "comum/Numeros.h"
 #include "dados/DialetoJet.h"
 #include "dados/Esquema.h"
-
-#include <sqlite3.h>
+#include "dados/motor/MotorSQLite.h"
 
 #include <cctype>
 #include <cmath>
@@ -17,50 +15,18 @@ namespace {
 
 constexpr size_t kLimiteCache = 256;
 
-// The engine's failures in the product's words, with the engine's own message in brackets.
-[[noreturn]] void FalhaBanco(sqlite3* banco) {
-    if (!banco) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
-    }
-    throw ErroBanco(DescreverErroBanco(sqlite3_errcode(banco), sqlite3_errmsg(banco)));
-}
+const char* const kNaoAberta = "A conexão com o banco de dados não está aberta.";
 
-void ExecutarSimples(sqlite3* banco, const char* sql) {
-    char* erro = nullptr;
-    if (const int rc = sqlite3_exec(banco, sql, nullptr, nullptr, &erro); rc != SQLITE_OK) {
-        std::string mensagem = erro ? erro : sqlite3_errmsg(banco);
-        sqlite3_free(erro);
-        throw ErroBanco(DescreverErroBanco(rc, mensagem));
-    }
-}
-
-// Binds the literals taken out of a statement.
-void Vincular(sqlite3* banco, sqlite3_stmt* stmt, const std::vector<ParametroSQL>& parametros) {
-    for (size_t k = 0; k < parametros.size(); ++k) {
-        int indice = static_cast<int>(k) + 1;
-        int rc = SQLITE_OK;
-        if (auto i = std::get_if<int64_t>(&parametros[k])) {
-            rc = sqlite3_bind_int64(stmt, indice, *i);
-        } else if (auto d = std::get_if<double>(&parametros[k])) {
-            rc = sqlite3_bind_double(stmt, indice, *d);
-        } else {
-            const auto& t = std::get<std::string>(parametros[k]);
-            rc = sqlite3_bind_text(stmt, indice, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK) {
-            FalhaBanco(banco);
-        }
-    }
+// The engine for a database: the one place that chooses it. The listing file is SQLCipher's.
+std::unique_ptr<TMotorBanco> NovoMotor(const std::string& /*local*/) {
+    return CriarMotorSQLite();
 }
 
 // Resets a statement from the cache when it leaves scope, so that no read or write
 // stays open on the connection between calls.
 struct ReiniciarAoSair {
-    sqlite3_stmt* stmt;
-    ~ReiniciarAoSair() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
+    TComandoMotor& comando;
+    ~ReiniciarAoSair() { comando.Reiniciar(); }
 };
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
@@ -77,11 +43,15 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::string DescricaoMotores() {
+    return DescricaoMotorSQLite();
+}
+
 // ---------------------------------------------------------------------------
 // TConexao
 
 struct TConexao::Cache {
-    std::unordered_map<std::string, sqlite3_stmt*> comandos;
+    std::unordered_map<std::string, std::unique_ptr<TComandoMotor>> comandos;
 };
 
 TConexao::TConexao() : cache_(std::make_unique<Cache>()) {}
@@ -91,63 +61,44 @@ TConexao::~TConexao() {
 }
 
 void TConexao::Abrir(const std::string& arquivo, const std::string& senha) {
-    AbrirArquivo(arquivo, senha, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, false);
+    AbrirMotor(arquivo, senha, false);
 }
 
 void TConexao::Criar(const std::string& arquivo, const std::string& senha) {
     if (std::filesystem::exists(arquivo)) {
         throw ErroBanco("O arquivo do banco de dados já existe: " + arquivo);
     }
-    AbrirArquivo(arquivo, senha, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, true);
+    AbrirMotor(arquivo, senha, true);
 }
 
-void TConexao::AbrirArquivo(const std::string& arquivo, const std::string& senha, int flags, bool novo) {
+void TConexao::AbrirMotor(const std::string& arquivo, const std::string& senha, bool novo) {
     Fechar();
     const std::string falha = "Não foi possível abrir o banco de dados " + arquivo + ". ";
-    sqlite3* banco = nullptr;
-    if (const int rc = sqlite3_open_v2(arquivo.c_str(), &banco, flags, nullptr); rc != SQLITE_OK) {
-        std::string mensagem = banco ? sqlite3_errmsg(banco) : "out of memory";
-        sqlite3_close(banco);
-        throw ErroBanco(falha + DescreverErroBanco(rc, mensagem));
-    }
-    banco_ = banco;
-    arquivo_ = arquivo;
     try {
-        Configurar(senha);
+        std::unique_ptr<TMotorBanco> motor = NovoMotor(arquivo);
         if (novo) {
-            ExecutarSimples(banco_, "PRAGMA journal_mode = WAL;");
+            motor->Criar(arquivo, senha);
         } else {
+            motor->Abrir(arquivo, senha);
+        }
+        for (const TFuncaoSQL& funcao : funcoes_) {
+            motor->RegistrarFuncao(funcao);
+        }
+        motor_ = std::move(motor);
+        arquivo_ = arquivo;
+        if (!novo) {
             AtualizarEsquema(*this);
         }
     } catch (const ErroBanco& e) {
         Fechar();
-        throw ErroBanco(falha + e.what());
+        throw ErroBanco(falha + e.what(), e.Tipo());
     } catch (...) {
         Fechar();
         throw;
     }
 }
 
-void TConexao::Configurar(const std::string& senha) {
-    if (sqlite3_key(banco_, senha.data(), static_cast<int>(senha.size())) != SQLITE_OK) {
-        FalhaBanco(banco_);
-    }
-    // Another process writing to the database holds this connection for at most this long;
-    // then the operation fails, telling the user that the database is in use.
-    sqlite3_busy_timeout(banco_, kEsperaBancoOcupadoMs);
-    sqlite3_extended_result_codes(banco_, 0);
-    // A wrong key, or a file that is not a database or is cut short, only shows at the first
-    // read: read now, so that opening fails.
-    ExecutarSimples(banco_, "SELECT count(*) FROM sqlite_master;");
-    if (RegistrarFuncoesJet(banco_) != SQLITE_OK) {
-        FalhaBanco(banco_);
-    }
-}
-
 void TConexao::LiberarCache() {
-    for (auto& [texto, stmt] : cache_->comandos) {
-        sqlite3_finalize(stmt);
-    }
     cache_->comandos.clear();
 }
 
@@ -160,17 +111,17 @@ void TConexao::AbrirAoUsar(const std::string& arquivo, const std::string& senha)
 void TConexao::Fechar() {
     arquivoAdiado_.clear();
     senhaAdiada_.clear();
-    if (!banco_) {
+    if (!motor_) {
         return;
     }
     LiberarCache();
-    sqlite3_close_v2(banco_);
-    banco_ = nullptr;
+    motor_->Fechar();
+    motor_.reset();
     arquivo_.clear();
 }
 
-sqlite3_stmt* TConexao::Preparar(const std::string& sqlTraduzido) {
-    if (!banco_ && !arquivoAdiado_.empty()) {
+TMotorBanco& TConexao::Motor() {
+    if (!motor_ && !arquivoAdiado_.empty()) {
         const std::string arquivo = arquivoAdiado_, senha = senhaAdiada_;
         try {
             Abrir(arquivo, senha);
@@ -179,69 +130,63 @@ sqlite3_stmt* TConexao::Preparar(const std::string& sqlTraduzido) {
             throw;
         }
     }
-    if (!banco_) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
+    if (!motor_) {
+        throw ErroBanco(kNaoAberta);
     }
-    auto it = cache_->comandos.find(sqlTraduzido);
+    return *motor_;
+}
+
+void TConexao::RegistrarFuncao(TFuncaoSQL funcao) {
+    std::erase_if(funcoes_, [&](const TFuncaoSQL& f) {
+        return f.argumentos == funcao.argumentos && IgualSemCaixa(f.nome, funcao.nome);
+    });
+    funcoes_.push_back(std::move(funcao));
+    if (motor_) {
+        motor_->RegistrarFuncao(funcoes_.back());
+    }
+}
+
+TComandoMotor& TConexao::Preparar(const std::string& texto) {
+    auto it = cache_->comandos.find(texto);
     if (it != cache_->comandos.end()) {
-        return it->second;
+        return *it->second;
     }
-    sqlite3_stmt* stmt = nullptr;
-    const char* resto = nullptr;
-    if (sqlite3_prepare_v2(banco_, sqlTraduzido.c_str(), static_cast<int>(sqlTraduzido.size()), &stmt, &resto) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        FalhaBanco(banco_);
-    }
-    if (!stmt) {
-        throw ErroBanco("A instrução SQL está vazia.");
-    }
-    // The engine prepares the first statement only: whatever follows it would be dropped
-    // without a word, so a second statement is refused.
-    for (const char* c = resto; c && c < sqlTraduzido.c_str() + sqlTraduzido.size(); ++c) {
-        if (*c != ';' && !std::isspace(static_cast<unsigned char>(*c))) {
-            sqlite3_finalize(stmt);
-            throw ErroBanco("Instrução SQL recusada: há mais de um comando, separados por \";\"; execute um de "
-                            "cada vez.");
-        }
-    }
+    std::unique_ptr<TComandoMotor> comando = Motor().Preparar(texto);
     if (cache_->comandos.size() >= kLimiteCache) {
         LiberarCache();
     }
-    cache_->comandos.emplace(sqlTraduzido, stmt);
-    return stmt;
+    return *cache_->comandos.emplace(texto, std::move(comando)).first->second;
 }
 
 bool TConexao::EmTransacao() const {
-    return banco_ && sqlite3_get_autocommit(banco_) == 0;
+    return motor_ && motor_->EmTransacao();
 }
 
 void TConexao::IniciarTransacao() {
-    if (!banco_) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
+    if (!motor_) {
+        throw ErroBanco(kNaoAberta);
     }
-    ExecutarSimples(banco_, "BEGIN IMMEDIATE;");
+    motor_->IniciarTransacao();
 }
 
 void TConexao::ConfirmarTransacao() {
-    if (!banco_) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
+    if (!motor_) {
+        throw ErroBanco(kNaoAberta);
     }
-    ExecutarSimples(banco_, "COMMIT;");
+    motor_->ConfirmarTransacao();
 }
 
 void TConexao::DesfazerTransacao() {
-    if (!banco_) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
+    if (!motor_) {
+        throw ErroBanco(kNaoAberta);
     }
-    ExecutarSimples(banco_, "ROLLBACK;");
+    motor_->DesfazerTransacao();
 }
 
 void TConexao::IniciarLeitura() {
-    // A deferred transaction takes its picture at the first read and holds no lock that a
-    // writer waits for (WAL journal). Run as a statement, it also opens a connection that
-    // waits for its first use.
-    Executar("BEGIN DEFERRED");
+    // The engine's own read transaction: one picture of the database for every read until it ends.
+    // Motor() also opens a connection that waits for its first use.
+    Motor().IniciarLeitura();
 }
 
 int TConexao::Executar(const std::string& sql) {
@@ -249,10 +194,10 @@ int TConexao::Executar(const std::string& sql) {
 }
 
 void TConexao::ExecutarNativo(const std::string& sql) {
-    if (!banco_) {
-        throw ErroBanco("A conexão com o banco de dados não está aberta.");
+    if (!motor_) {
+        throw ErroBanco(kNaoAberta);
     }
-    ExecutarSimples(banco_, sql.c_str());
+    motor_->ExecutarNativo(sql);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,62 +246,33 @@ void TConsulta::Fechar() {
     posicao_ = 0;
 }
 
-sqlite3_stmt* TConsulta::PrepararComando() {
+TComandoMotor& TConsulta::PrepararComando() {
     Fechar();
     if (!conexao_) {
         throw ErroBanco("A consulta não tem conexão com o banco de dados.");
     }
-    SQLTraduzido traduzido = TraduzirSQL(sql_);
-    sqlite3_stmt* stmt = conexao_->Preparar(traduzido.texto);
+    InstrucaoNeutra instrucao = LerJet(sql_);
+    SQLTraduzido traduzido = conexao_->Motor().Saida().Escrever(std::move(instrucao));
+    TComandoMotor& comando = conexao_->Preparar(traduzido.texto);
     try {
-        Vincular(conexao_->Handle(), stmt, traduzido.parametros);
+        comando.Vincular(traduzido.parametros);
     } catch (...) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        comando.Reiniciar();
         throw;
     }
-    return stmt;
+    return comando;
 }
 
 void TConsulta::Abrir() {
-    sqlite3_stmt* stmt = PrepararComando();
-    ReiniciarAoSair reinicio{stmt};
-    sqlite3* banco = conexao_->Handle();
-
-    const int n = sqlite3_column_count(stmt);
-    std::vector<std::string> colunas;
-    colunas.reserve(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) {
-        const char* nome = sqlite3_column_name(stmt, c);
-        colunas.emplace_back(nome ? nome : "");
-    }
+    TComandoMotor& comando = PrepararComando();
+    ReiniciarAoSair reinicio{comando};
+    std::vector<std::string> colunas = comando.Colunas();
     std::vector<std::vector<ValorBanco>> linhas;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<ValorBanco> linha(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                linha[static_cast<size_t>(c)] = static_cast<int64_t>(sqlite3_column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                linha[static_cast<size_t>(c)] = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_NULL:
-                break;
-            default: {
-                auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                linha[static_cast<size_t>(c)] =
-                    std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-            }
-            }
-        }
+    std::vector<ValorBanco> linha;
+    while (comando.Proxima(&linha)) {
         linhas.push_back(std::move(linha));
     }
-    if (rc != SQLITE_DONE) {
-        FalhaBanco(banco);
-    }
-    linhasAfetadas_ = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(banco);
+    linhasAfetadas_ = comando.LinhasAfetadas();
     colunas_ = std::move(colunas);
     linhas_ = std::move(linhas);
     posicao_ = 0;
@@ -375,16 +291,11 @@ int TConsulta::ExecutarComando(std::string sql) {
 }
 
 int TConsulta::ExecutarComando() {
-    sqlite3_stmt* stmt = PrepararComando();
-    ReiniciarAoSair reinicio{stmt};
-    sqlite3* banco = conexao_->Handle();
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    TComandoMotor& comando = PrepararComando();
+    ReiniciarAoSair reinicio{comando};
+    while (comando.Proxima(nullptr)) {
     }
-    if (rc != SQLITE_DONE) {
-        FalhaBanco(banco);
-    }
-    linhasAfetadas_ = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(banco);
+    linhasAfetadas_ = comando.LinhasAfetadas();
     return linhasAfetadas_;
 }
 

@@ -1,39 +1,33 @@
 #pragma once
-// Data access layer over SQLCipher: what the program needs of a database connection
-// (open with the password, transactions, commands with rows affected) and of a query
-// (statement text, results read fully on open and walked row by row). Statements are
-// written in the program's Jet dialect; the layer gives them their Jet meaning:
+// Data access layer: what the program needs of a database connection (open with the password,
+// transactions, commands with rows affected) and of a query (statement text, results read fully
+// on open and walked row by row), over the engine interface of dados/motor/Motor.h. Statements
+// are written in the program's Jet dialect; the Jet pass (DialetoJet.h) and the engine give them
+// their Jet meaning:
 //  - mid(text, start, length) and switch(cond, value, ...) are SQL functions;
 //  - a table alias in UPDATE or DELETE keeps meaning the target table, also inside
 //    sub-queries; DELETE * FROM is accepted; & joins texts;
 //  - one statement at a time; comments and parameter markers outside quotes are refused;
 //  - text comparisons, LIKE, ORDER BY and MAX ignore the case of every Windows-1252
-//    letter, accented ones included (collation JET and a folding LIKE, which also
-//    knows Jet's character lists [abc], [a-c] and [!a]);
+//    letter, accented ones included (and LIKE knows Jet's character lists [abc], [a-c] and [!a]);
 //  - columns are found by name without regard to case;
 //  - NULL reads as empty text, a floating-point value reads as text in the general
 //    format with a decimal comma ("1,5").
-// Quoted text in a statement is never changed. Every failure is raised as ErroBanco; the
-// common ones (database in use, disk full, a file that is not a database or is damaged) are
-// told in Portuguese with the engine's message after it in brackets, the others carry the
-// engine's message.
+// Quoted text in a statement is never changed. Every failure is raised as ErroBanco with its kind
+// (TipoFalhaBanco); the common ones (database in use, disk full, a file that is not a database or
+// is damaged, a duplicate key, a refused statement) are told in Portuguese with the engine's
+// message after it in brackets, the others carry the engine's message.
+
+#include "dados/motor/Motor.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-// How long a connection waits for another process that is writing to the database before
-// the operation fails with "O banco de dados está em uso ...".
-inline constexpr int kEsperaBancoOcupadoMs = 5000;
-
-// One cell of a result.
-using ValorBanco = std::variant<std::monostate, int64_t, double, std::string>;
+// The engines the program is built with, for korvex-admin --versao ("SQLCipher com SQLite 3.15.2").
+std::string DescricaoMotores();
 
 class TConexao {
 public:
@@ -51,7 +45,7 @@ public:
     // Creates a new, empty encrypted database file (fails if the file exists).
     void Criar(const std::string& arquivo, const std::string& senha);
     void Fechar();
-    bool Conectada() const { return banco_ != nullptr; }
+    bool Conectada() const { return motor_ != nullptr; }
     const std::string& Arquivo() const { return arquivo_; }
 
     bool EmTransacao() const;
@@ -65,22 +59,29 @@ public:
 
     // Runs a command (Jet dialect) and returns the number of rows it affected.
     int Executar(const std::string& sql);
-    // Runs native SQLite script text as it stands (schema creation); no translation.
+    // Runs the engine's own script text as it stands (a test's triggers); no translation.
     void ExecutarNativo(const std::string& sql);
 
-    sqlite3* Handle() const { return banco_; }
+    // The engine under the connection, which the schema and the maintenance ask directly. Opens a
+    // connection made with AbrirAoUsar; ErroBanco when the connection is closed.
+    TMotorBanco& Motor();
 
-    // Prepared statement for a translated text, from the connection's cache.
-    sqlite3_stmt* Preparar(const std::string& sqlTraduzido);
+    // Makes a function of the program known to the statements of this connection, now when it is
+    // open and again each time it opens (a function of the same name and arity replaced).
+    void RegistrarFuncao(TFuncaoSQL funcao);
 
 private:
-    void AbrirArquivo(const std::string& arquivo, const std::string& senha, int flags, bool novo);
-    void Configurar(const std::string& senha);
+    friend class TConsulta;
+
+    void AbrirMotor(const std::string& arquivo, const std::string& senha, bool novo);
+    // The prepared statement for a text written by the engine, from the connection's cache.
+    TComandoMotor& Preparar(const std::string& texto);
     void LiberarCache();
 
-    sqlite3* banco_ = nullptr;
+    std::unique_ptr<TMotorBanco> motor_;
     std::string arquivo_;
     std::string arquivoAdiado_, senhaAdiada_; // for AbrirAoUsar, until the first statement
+    std::vector<TFuncaoSQL> funcoes_;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
@@ -152,7 +153,7 @@ public:
 
 private:
     // Translates the statement, takes its prepared form and binds its literals.
-    sqlite3_stmt* PrepararComando();
+    TComandoMotor& PrepararComando();
 
     TConexao* conexao_ = nullptr;
     std::string sql_;

@@ -220,7 +220,7 @@ std::vector<std::vector<std::string>> TPesquisaGerador::Executar(const std::stri
     if (!Consulta()) {
         throw ErroGeral("A pesquisa não está ligada ao banco de dados.");
     }
-    TConsulta& q = Abrir(sql);
+    TConsulta& q = Consulta()->Abrir(sql);
     std::vector<std::vector<std::string>> linhas;
     linhas.reserve(static_cast<size_t>(q.QuantidadeRegistros()));
     for (; !q.Fim(); q.Proximo()) {

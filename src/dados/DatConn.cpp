@@ -18,9 +18,8 @@ namespace {
 // reads it.
 void ConferirTabelas(TConexao& conexao) {
     std::set<const TabelaEsquema*> existentes;
-    TConsulta consulta(&conexao);
-    for (consulta.Abrir("SELECT name FROM sqlite_master WHERE type = 'table'"); !consulta.Fim(); consulta.Proximo()) {
-        existentes.insert(TabelaEsquemaPorNome(consulta.Texto("name")));
+    for (const std::string& tabela : conexao.Motor().Tabelas()) {
+        existentes.insert(TabelaEsquemaPorNome(tabela));
     }
     for (const TabelaEsquema& tabela : TabelasEsquema()) {
         if (!existentes.contains(&tabela)) {

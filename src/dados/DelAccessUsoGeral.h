@@ -16,12 +16,13 @@ inline TConsulta* Consulta() {
     return TAccessDel::Consulta();
 }
 
-int ExcluiEmpresa(const std::string& inscricao);
-int ExcluiUnidade(const std::string& codunid);
-int ExcluiProduto(const std::string& inscricao, const std::string& codProd);
-int ExcluiErrosProduto(const std::string& inscricao, const std::string& codProd);
-int ExcluiInsumosProduto(const std::string& inscricao, const std::string& codProd);
-int ExcluiInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns);
+int ExcluiEmpresa(const std::string& inscricao, TConexao* conexao = nullptr);
+int ExcluiUnidade(const std::string& codunid, TConexao* conexao = nullptr);
+int ExcluiProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
+int ExcluiErrosProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
+int ExcluiInsumosProduto(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
+int ExcluiInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns,
+                 TConexao* conexao = nullptr);
 } // namespace DelAccessUsoGeral
 
 // The windows call the module's functions unqualified.

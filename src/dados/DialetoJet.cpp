@@ -1,50 +1,20 @@
 #include "dados/DialetoJet.h"
 
 #include "comum/Erros.h"
-#include "comum/LetrasCp1252.h"
-#include "comum/Numeros.h"
-#include "comum/Utf8.h"
 #include "dados/Esquema.h"
-
-// The same registration is built into the loadable extension korvex_jet.so; there the
-// engine's functions are reached through the table that the loading client hands over.
-#ifdef KORVEX_EXTENSAO_SQLITE
-#include <sqlite3ext.h>
-SQLITE_EXTENSION_INIT3
-#else
-#include <sqlite3.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<char32_t> Dobrar(std::string_view t) {
-    std::vector<char32_t> saida;
-    saida.reserve(t.size());
-    size_t i = 0;
-    while (i < t.size()) {
-        saida.push_back(MaiusculaCp1252(LerUtf8(t, i)));
-    }
-    return saida;
-}
-
 // ---------------------------------------------------------------------------
-// Tokens of a Jet statement.
+// Tokens of a Jet statement: the pieces of its neutral form, marked as they are read and rewritten.
 
-// Chave: a bound key of a trimmed text, put in by AcrescentarChavesTexto.
-enum class TipoToken { Espaco, Literal, Numero, Identificador, Outro, Chave };
-
-struct Token {
-    TipoToken tipo;
-    std::string texto;
-    ParametroSQL valor;
-};
+using Token = PecaSQL;
 
 bool InicioIdentificador(unsigned char c) {
     return std::isalpha(c) || c == '_' || c >= 0x80;
@@ -69,11 +39,47 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void Recusar(const std::string& motivo) {
-    throw ErroBanco("Instrução SQL recusada: " + motivo);
+    throw ErroBanco("Instrução SQL recusada: " + motivo, TipoFalhaBanco::InstrucaoRecusada);
 }
 
-std::vector<Token> Tokenizar(std::string_view s) {
+// What a statement holds that a rewrite looks for, noted while it is read: most statements need
+// none of the rewrites, and pass them without a look.
+struct Presenca {
+    bool algo = false; // anything but blanks
+    bool pontoEVirgula = false;
+    bool eComercial = false;
+    bool trim = false;
+    bool like = false;
+    bool funcao = false;     // mid or switch
+    bool posicional = false; // ORDER, GROUP, LIMIT or OFFSET
+};
+
+void Notar(std::string_view palavra, Presenca& p) {
+    switch (palavra.size()) {
+    case 3:
+        p.funcao = p.funcao || IgualSemCaixa(palavra, "MID");
+        break;
+    case 4:
+        p.trim = p.trim || IgualSemCaixa(palavra, "TRIM");
+        p.like = p.like || IgualSemCaixa(palavra, "LIKE");
+        break;
+    case 5:
+        p.posicional = p.posicional || IgualSemCaixa(palavra, "ORDER") || IgualSemCaixa(palavra, "GROUP") ||
+                       IgualSemCaixa(palavra, "LIMIT");
+        break;
+    case 6:
+        p.funcao = p.funcao || IgualSemCaixa(palavra, "SWITCH");
+        p.posicional = p.posicional || IgualSemCaixa(palavra, "OFFSET");
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<Token> Tokenizar(std::string_view s, Presenca& presenca) {
     std::vector<Token> tokens;
+    // About one token every four characters in the program's statements (a long quoted text is one).
+    tokens.reserve(std::min<size_t>(s.size() / 4, 256) + 8);
     size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
@@ -82,7 +88,7 @@ std::vector<Token> Tokenizar(std::string_view s) {
             while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) {
                 ++i;
             }
-            tokens.push_back({TipoToken::Espaco, std::string(s.substr(inicio, i - inicio)), {}});
+            tokens.push_back({MarcaSQL::Espaco, std::string(s.substr(inicio, i - inicio)), {}});
         } else if (c == '\'') {
             std::string valor;
             ++i;
@@ -102,9 +108,9 @@ std::vector<Token> Tokenizar(std::string_view s) {
             }
             if (!fechado) {
                 // Left as it stands, so that the engine reports the broken statement.
-                tokens.push_back({TipoToken::Outro, std::string(s.substr(inicio)), {}});
+                tokens.push_back({MarcaSQL::Simbolo, std::string(s.substr(inicio)), {}});
             } else {
-                tokens.push_back({TipoToken::Literal, std::string(s.substr(inicio, i - inicio)), valor});
+                tokens.push_back({MarcaSQL::Literal, std::string(s.substr(inicio, i - inicio)), valor});
             }
         } else if (std::isdigit(c) ||
                    (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
@@ -137,7 +143,7 @@ std::vector<Token> Tokenizar(std::string_view s) {
                 while (i < s.size() && ParteIdentificador(static_cast<unsigned char>(s[i]))) {
                     ++i;
                 }
-                tokens.push_back({TipoToken::Outro, std::string(s.substr(inicio, i - inicio)), {}});
+                tokens.push_back({MarcaSQL::Simbolo, std::string(s.substr(inicio, i - inicio)), {}});
                 continue;
             }
             std::string texto(s.substr(inicio, i - inicio));
@@ -147,12 +153,13 @@ std::vector<Token> Tokenizar(std::string_view s) {
             } else {
                 valor = static_cast<int64_t>(std::strtoll(texto.c_str(), nullptr, 10));
             }
-            tokens.push_back({TipoToken::Numero, texto, valor});
+            tokens.push_back({MarcaSQL::Numero, texto, valor});
         } else if (InicioIdentificador(c)) {
             while (i < s.size() && ParteIdentificador(static_cast<unsigned char>(s[i]))) {
                 ++i;
             }
-            tokens.push_back({TipoToken::Identificador, std::string(s.substr(inicio, i - inicio)), {}});
+            Notar(s.substr(inicio, i - inicio), presenca);
+            tokens.push_back({MarcaSQL::Nome, std::string(s.substr(inicio, i - inicio)), {}});
         } else if (c == '"' || c == '[' || c == '`') {
             char fim = c == '[' ? ']' : static_cast<char>(c);
             ++i;
@@ -162,7 +169,7 @@ std::vector<Token> Tokenizar(std::string_view s) {
             if (i < s.size()) {
                 ++i;
             }
-            tokens.push_back({TipoToken::Identificador, std::string(s.substr(inicio, i - inicio)), {}});
+            tokens.push_back({MarcaSQL::Nome, std::string(s.substr(inicio, i - inicio)), {}});
         } else {
             const char seguinte = i + 1 < s.size() ? s[i + 1] : '\0';
             // The engine would take these for comments, swallowing the rest of the
@@ -177,36 +184,47 @@ std::vector<Token> Tokenizar(std::string_view s) {
                         "\" fora de aspas não é aceito; os valores vão entre aspas na própria instrução.");
             }
             ++i;
-            tokens.push_back({TipoToken::Outro, std::string(1, static_cast<char>(c)), {}});
+            presenca.pontoEVirgula = presenca.pontoEVirgula || c == ';';
+            presenca.eComercial = presenca.eComercial || c == '&';
+            tokens.push_back({MarcaSQL::Simbolo, std::string(1, static_cast<char>(c)), {}});
         }
     }
+    presenca.algo = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.marca != MarcaSQL::Espaco && !(t.marca == MarcaSQL::Simbolo && t.texto == ";");
+    });
     return tokens;
 }
 
 // Index of the next token that is not blank, from `i` on, or tokens.size().
 size_t Proximo(const std::vector<Token>& t, size_t i) {
-    while (i < t.size() && t[i].tipo == TipoToken::Espaco) {
+    while (i < t.size() && t[i].marca == MarcaSQL::Espaco) {
         ++i;
     }
     return i;
 }
 
 bool EhPalavra(const std::vector<Token>& t, size_t i, std::string_view palavra) {
-    return i < t.size() && t[i].tipo == TipoToken::Identificador && IgualSemCaixa(t[i].texto, palavra);
+    return i < t.size() && t[i].marca == MarcaSQL::Nome && IgualSemCaixa(t[i].texto, palavra);
 }
 
 bool EhSimbolo(const std::vector<Token>& t, size_t i, std::string_view simbolo) {
-    return i < t.size() && t[i].tipo == TipoToken::Outro && t[i].texto == simbolo;
+    return i < t.size() && t[i].marca == MarcaSQL::Simbolo && t[i].texto == simbolo;
 }
 
 Token Palavra(std::string texto) {
-    return {TipoToken::Identificador, std::move(texto), {}};
+    return {MarcaSQL::Nome, std::move(texto), {}};
 }
 Token Simbolo(std::string texto) {
-    return {TipoToken::Outro, std::move(texto), {}};
+    return {MarcaSQL::Simbolo, std::move(texto), {}};
 }
 Token Branco() {
-    return {TipoToken::Espaco, " ", {}};
+    return {MarcaSQL::Espaco, " ", {}};
+}
+Token Identidade(std::string qualificador) {
+    return {MarcaSQL::IdentidadeLinha, std::move(qualificador), {}};
+}
+Token Marca(MarcaSQL marca, ConstrucaoSQL construcao, std::string texto = {}) {
+    return {marca, std::move(texto), {}, construcao};
 }
 
 // Words that end an operand of & (and so never name a column or a function).
@@ -243,7 +261,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
     size_t i = Proximo(t, comando + 1);
     if (exclusao) {
         size_t estrela = i;
-        if (i < t.size() && t[i].tipo == TipoToken::Identificador && !EhPalavra(t, i, "FROM") &&
+        if (i < t.size() && t[i].marca == MarcaSQL::Nome && !EhPalavra(t, i, "FROM") &&
             EhSimbolo(t, Proximo(t, i + 1), ".")) {
             estrela = Proximo(t, Proximo(t, i + 1) + 1);
         }
@@ -258,7 +276,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
         i = Proximo(t, i + 1);
     }
     const size_t tabela = i;
-    if (tabela >= t.size() || t[tabela].tipo != TipoToken::Identificador || EhPalavraReservada(t[tabela].texto)) {
+    if (tabela >= t.size() || t[tabela].marca != MarcaSQL::Nome || EhPalavraReservada(t[tabela].texto)) {
         return;
     }
     saida.push_back(Branco());
@@ -269,8 +287,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
     if (EhPalavra(t, candidato, "AS")) {
         candidato = Proximo(t, candidato + 1);
     }
-    if (candidato < t.size() && t[candidato].tipo == TipoToken::Identificador &&
-        !EhPalavraReservada(t[candidato].texto)) {
+    if (candidato < t.size() && t[candidato].marca == MarcaSQL::Nome && !EhPalavraReservada(t[candidato].texto)) {
         alias = t[candidato].texto;
         resto = candidato + 1;
     } else if (candidato != Proximo(t, tabela + 1)) {
@@ -278,7 +295,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
     }
     const std::string& nomeTabela = t[tabela].texto;
     auto qualifica = [&](size_t k, std::string_view nome) {
-        return k < t.size() && t[k].tipo == TipoToken::Identificador && IgualSemCaixa(t[k].texto, nome) &&
+        return k < t.size() && t[k].marca == MarcaSQL::Nome && IgualSemCaixa(t[k].texto, nome) &&
                EhSimbolo(t, Proximo(t, k + 1), ".");
     };
 
@@ -287,7 +304,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
     bool inicioDeAtribuicao = false;
     for (size_t k = resto; k < t.size(); ++k) {
         const Token& tk = t[k];
-        if (tk.tipo == TipoToken::Outro && (tk.texto == "(" || tk.texto == ")")) {
+        if (tk.marca == MarcaSQL::Simbolo && (tk.texto == "(" || tk.texto == ")")) {
             profundidade += tk.texto == "(" ? 1 : -1;
         }
         if (profundidade == 0 && !exclusao && EhPalavra(t, k, "SET")) {
@@ -300,9 +317,12 @@ void ReescreverAlvo(std::vector<Token>& t) {
             listaSet = false;
             if (!alias.empty()) {
                 // The whole clause moves, unchanged, into the sub-query that declares the alias.
-                const std::vector<Token> selecao =
-                    Tokenizar("WHERE rowid IN (SELECT " + alias + ".rowid FROM " + nomeTabela + " AS " + alias + " ");
-                saida.insert(saida.end(), selecao.begin(), selecao.end());
+                const Token selecao[] = {Palavra("WHERE"), Branco(),          Identidade(""), Branco(),
+                                         Palavra("IN"),    Branco(),          Simbolo("("),   Palavra("SELECT"),
+                                         Branco(),         Identidade(alias), Branco(),       Palavra("FROM"),
+                                         Branco(),         t[tabela],         Branco(),       Palavra("AS"),
+                                         Branco(),         Palavra(alias),    Branco()};
+                saida.insert(saida.end(), std::begin(selecao), std::end(selecao));
                 size_t fimWhere = k + 1;
                 for (; fimWhere < t.size(); ++fimWhere) {
                     if (EhSimbolo(t, fimWhere, "(")) {
@@ -328,7 +348,7 @@ void ReescreverAlvo(std::vector<Token>& t) {
                 saida.push_back(tk);
                 continue;
             }
-            if (inicioDeAtribuicao && tk.tipo != TipoToken::Espaco) {
+            if (inicioDeAtribuicao && tk.marca != MarcaSQL::Espaco) {
                 inicioDeAtribuicao = false;
                 if ((!alias.empty() && qualifica(k, alias)) || qualifica(k, nomeTabela)) {
                     k = Proximo(t, Proximo(t, k + 1) + 1);
@@ -349,10 +369,10 @@ void ReescreverAlvo(std::vector<Token>& t) {
     t = std::move(saida);
 }
 
-// Jet's & joins the texts of its operands: a rewritten operand chain a & b & c becomes
-// concatenar_jet(a, b, c). & binds looser than arithmetic and tighter than comparisons,
-// so an operand is the run of values, names, calls, parentheses and arithmetic between
-// two & or up to a comma, a comparison or a keyword.
+// Jet's & joins the texts of its operands: an operand chain a & b & c becomes one construct
+// (ConstrucaoSQL::Concatenacao) with the operands as its parts. & binds looser than arithmetic
+// and tighter than comparisons, so an operand is the run of values, names, calls, parentheses
+// and arithmetic between two & or up to a comma, a comparison or a keyword.
 enum class PapelItem { Espaco, Operando, E, Fronteira };
 
 struct Item {
@@ -361,16 +381,17 @@ struct Item {
 };
 
 PapelItem PapelDe(const Token& t) {
-    switch (t.tipo) {
-    case TipoToken::Espaco:
+    switch (t.marca) {
+    case MarcaSQL::Espaco:
         return PapelItem::Espaco;
-    case TipoToken::Literal:
-    case TipoToken::Numero:
-    case TipoToken::Chave:
+    case MarcaSQL::Literal:
+    case MarcaSQL::Numero:
+    case MarcaSQL::Posicional:
+    case MarcaSQL::IdentidadeLinha:
         return PapelItem::Operando;
-    case TipoToken::Identificador:
+    case MarcaSQL::Nome:
         return EhPalavraReservada(t.texto) ? PapelItem::Fronteira : PapelItem::Operando;
-    case TipoToken::Outro:
+    case MarcaSQL::Simbolo:
         if (t.texto == "&") {
             return PapelItem::E;
         }
@@ -380,6 +401,10 @@ PapelItem PapelDe(const Token& t) {
             }
         }
         return PapelItem::Fronteira;
+    case MarcaSQL::Abre:
+    case MarcaSQL::Separa:
+    case MarcaSQL::Fecha:
+        break;
     }
     return PapelItem::Fronteira;
 }
@@ -407,15 +432,14 @@ void EmitirCadeia(std::vector<Token>& saida, std::vector<Item>& cadeia) {
     for (size_t k = 0; k < inicio; ++k) {
         saida.insert(saida.end(), cadeia[k].tokens.begin(), cadeia[k].tokens.end());
     }
-    saida.push_back(Palavra("concatenar_jet"));
-    saida.push_back(Simbolo("("));
+    saida.push_back(Marca(MarcaSQL::Abre, ConstrucaoSQL::Concatenacao));
     bool operandoVazio = true;
     for (size_t k = inicio; k < fim; ++k) {
         if (cadeia[k].papel == PapelItem::E) {
             if (operandoVazio) {
                 break;
             }
-            saida.push_back(Simbolo(","));
+            saida.push_back(Marca(MarcaSQL::Separa, ConstrucaoSQL::Concatenacao, "&"));
             operandoVazio = true;
             continue;
         }
@@ -425,7 +449,7 @@ void EmitirCadeia(std::vector<Token>& saida, std::vector<Item>& cadeia) {
     if (operandoVazio) {
         Recusar("falta um valor de um dos lados de \"&\".");
     }
-    saida.push_back(Simbolo(")"));
+    saida.push_back(Marca(MarcaSQL::Fecha, ConstrucaoSQL::Concatenacao));
     for (size_t k = fim; k < cadeia.size(); ++k) {
         saida.insert(saida.end(), cadeia[k].tokens.begin(), cadeia[k].tokens.end());
     }
@@ -461,10 +485,6 @@ std::vector<Token> ReescreverConcatenacao(const std::vector<Token>& t, size_t& i
 }
 
 void TraduzirConcatenacao(std::vector<Token>& t) {
-    // Most statements join no texts: they pass as they are, without the cost of the rewriting.
-    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.tipo == TipoToken::Outro && k.texto == "&"; })) {
-        return;
-    }
     std::vector<Token> saida;
     size_t i = 0;
     for (;;) {
@@ -479,11 +499,11 @@ void TraduzirConcatenacao(std::vector<Token>& t) {
 }
 
 bool EhPalavra(const Token& t, std::string_view palavra) {
-    return t.tipo == TipoToken::Identificador && IgualSemCaixa(t.texto, palavra);
+    return t.marca == MarcaSQL::Nome && IgualSemCaixa(t.texto, palavra);
 }
 
 bool EhSimbolo(const Token& t, std::string_view simbolo) {
-    return t.tipo == TipoToken::Outro && t.texto == simbolo;
+    return t.marca == MarcaSQL::Simbolo && t.texto == simbolo;
 }
 
 // Whether the table named or aliased `qualificador` indexes the key of `coluna`'s trimmed text.
@@ -503,20 +523,20 @@ bool TemChave(const std::vector<std::pair<std::string, std::string_view>>& tabel
 }
 
 // TRIM(A.column) = 'text' trims the text of every row it looks at, and no index can serve it. Where
-// A is a table (or its alias) with an index on the key of that column's trimmed text (kTextosComChave), the
-// comparison becomes (chave_jet(A.column) = <key of 'text'> AND TRIM(A.column) = 'text'): texts
-// equal under the collation have equal keys, so exactly the same rows match, and the index finds
-// the few rows that share the key. Only a comparison that stands whole after WHERE, AND, OR or an
-// opening parenthesis, up to AND, OR, a closing parenthesis or the end, is changed.
+// A is a table (or its alias) with an index on the key of that column's trimmed text
+// (kTextosComChave), the comparison becomes a construct (ConstrucaoSQL::ChaveTexto) in which an
+// engine adds the comparison of the keys (SQLite: chave_jet(A.column) = <key of 'text'> AND ...):
+// texts equal under the collation have equal keys, so exactly the same rows match, and the index
+// finds the few rows that share the key. Only a comparison that stands whole after WHERE, AND, OR
+// or an opening parenthesis, up to AND, OR, a closing parenthesis or the end, is marked.
 void AcrescentarChavesTexto(std::vector<Token>& t) {
-    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "TRIM"); }) ||
-        std::any_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "BETWEEN"); })) {
+    if (std::any_of(t.begin(), t.end(), [](const Token& k) { return EhPalavra(k, "BETWEEN"); })) {
         return; // (the AND of a BETWEEN is no conjunction)
     }
     std::vector<std::pair<std::string, std::string_view>> tabelas;
     for (size_t i = 0; i < t.size(); ++i) {
         const auto texto = std::find_if(std::begin(kTextosComChave), std::end(kTextosComChave), [&](const auto& k) {
-            return t[i].tipo == TipoToken::Identificador && IgualSemCaixa(t[i].texto, k.tabela);
+            return t[i].marca == MarcaSQL::Nome && IgualSemCaixa(t[i].texto, k.tabela);
         });
         if (texto == std::end(kTextosComChave)) {
             continue;
@@ -527,13 +547,13 @@ void AcrescentarChavesTexto(std::vector<Token>& t) {
         if (alias < t.size() && EhPalavra(t[alias], "AS")) {
             alias = Proximo(t, alias + 1);
         }
-        if (alias < t.size() && t[alias].tipo == TipoToken::Identificador) {
+        if (alias < t.size() && t[alias].marca == MarcaSQL::Nome) {
             tabelas.emplace_back(t[alias].texto, tabela);
         }
     }
     size_t anterior = t.size();
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].tipo == TipoToken::Espaco) {
+        if (t[i].marca == MarcaSQL::Espaco) {
             continue;
         }
         const bool inicioDeTermo =
@@ -548,9 +568,9 @@ void AcrescentarChavesTexto(std::vector<Token>& t) {
         for (size_t k = 1; k < 9; ++k) {
             p[k] = p[k - 1] < t.size() ? Proximo(t, p[k - 1] + 1) : t.size();
         }
-        if (p[7] >= t.size() || !EhSimbolo(t[p[1]], "(") || t[p[2]].tipo != TipoToken::Identificador ||
-            !EhSimbolo(t[p[3]], ".") || t[p[4]].tipo != TipoToken::Identificador || !EhSimbolo(t[p[5]], ")") ||
-            !EhSimbolo(t[p[6]], "=") || t[p[7]].tipo != TipoToken::Literal) {
+        if (p[7] >= t.size() || !EhSimbolo(t[p[1]], "(") || t[p[2]].marca != MarcaSQL::Nome ||
+            !EhSimbolo(t[p[3]], ".") || t[p[4]].marca != MarcaSQL::Nome || !EhSimbolo(t[p[5]], ")") ||
+            !EhSimbolo(t[p[6]], "=") || t[p[7]].marca != MarcaSQL::Literal) {
             continue;
         }
         if (p[8] < t.size() && !EhPalavra(t[p[8]], "AND") && !EhPalavra(t[p[8]], "OR") && !EhSimbolo(t[p[8]], ")")) {
@@ -559,353 +579,250 @@ void AcrescentarChavesTexto(std::vector<Token>& t) {
         if (!TemChave(tabelas, t[p[2]].texto, t[p[4]].texto)) {
             continue;
         }
-        const int64_t valor = ChaveJet(std::get<std::string>(t[p[7]].valor));
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(p[7]) + 1, {TipoToken::Outro, ")", {}});
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(i),
-                 {{TipoToken::Outro, "(chave_jet(" + t[p[2]].texto + "." + t[p[4]].texto + ") = ", {}},
-                  {TipoToken::Chave, "?", valor},
-                  {TipoToken::Outro, " AND ", {}}});
-        i = p[7] + 4;
+        Token abre = Marca(MarcaSQL::Abre, ConstrucaoSQL::ChaveTexto, t[p[2]].texto + "." + t[p[4]].texto);
+        abre.valor = t[p[7]].valor;
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(p[7]) + 1, Marca(MarcaSQL::Fecha, ConstrucaoSQL::ChaveTexto));
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), std::move(abre));
+        i = p[7] + 2;
         anterior = i;
     }
 }
-
-// ---------------------------------------------------------------------------
-// SQL functions.
-
-std::string_view TextoDe(sqlite3_value* v) {
-    auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    int n = sqlite3_value_bytes(v);
-    return p ? std::string_view(p, static_cast<size_t>(n)) : std::string_view();
+bool SimboloDe(const Token& t, char c) {
+    return t.marca == MarcaSQL::Simbolo && t.texto.size() == 1 && t.texto[0] == c;
 }
 
-void FuncaoMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    for (int k = 0; k < argc; ++k) {
-        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    }
-    std::string_view texto = TextoDe(argv[0]);
-    sqlite3_int64 inicio = sqlite3_value_int64(argv[1]);
-    if (inicio < 1) {
-        sqlite3_result_error(ctx, "Invalid procedure call or argument (mid)", -1);
-        return;
-    }
-    size_t quantidade = std::string::npos;
-    if (argc == 3) {
-        sqlite3_int64 q = sqlite3_value_int64(argv[2]);
-        if (q < 0) {
-            sqlite3_result_error(ctx, "Invalid procedure call or argument (mid)", -1);
-            return;
-        }
-        quantidade = static_cast<size_t>(q);
-    }
-    std::string parte = SubUtf8(texto, static_cast<size_t>(inicio - 1), quantidade);
-    sqlite3_result_text(ctx, parte.data(), static_cast<int>(parte.size()), SQLITE_TRANSIENT);
+bool Abertura(const Token& t) {
+    return t.marca == MarcaSQL::Abre || SimboloDe(t, '(');
 }
 
-void FuncaoSwitch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc % 2 != 0) {
-        sqlite3_result_error(ctx, "switch: the arguments must come in pairs of condition and value", -1);
-        return;
-    }
-    for (int k = 0; k < argc; k += 2) {
-        if (sqlite3_value_type(argv[k]) != SQLITE_NULL && sqlite3_value_double(argv[k]) != 0.0) {
-            sqlite3_result_value(ctx, argv[k + 1]);
-            return;
-        }
-    }
-    sqlite3_result_null(ctx);
+bool Fechamento(const Token& t) {
+    return t.marca == MarcaSQL::Fecha || SimboloDe(t, ')');
 }
 
-// a & b: the texts of the operands joined, a number written as the program reads it
-// ("1,5"), a null as no text; null only when every operand is null.
-void FuncaoConcatenar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    std::string texto;
-    bool algum = false;
-    for (int k = 0; k < argc; ++k) {
-        switch (sqlite3_value_type(argv[k])) {
-        case SQLITE_NULL:
+// The piece that closes the group opened at t[i] (a "(" or an Abre), or t.size() when none does.
+size_t FimDoGrupo(const std::vector<Token>& t, size_t i) {
+    int nivel = 0;
+    for (size_t k = i; k < t.size(); ++k) {
+        if (Abertura(t[k])) {
+            ++nivel;
+        } else if (Fechamento(t[k]) && --nivel == 0) {
+            return k;
+        }
+    }
+    return t.size();
+}
+
+// The piece that opens the group closed at t[i], or t.size() when none does.
+size_t InicioDoGrupo(const std::vector<Token>& t, size_t i) {
+    int nivel = 0;
+    for (size_t k = i + 1; k-- > 0;) {
+        if (Fechamento(t[k])) {
+            ++nivel;
+        } else if (Abertura(t[k]) && --nivel == 0) {
+            return k;
+        }
+    }
+    return t.size();
+}
+
+// The pieces from t[de] to before t[ate], taken into a construct's mark, are left as blanks with no text
+// (cheaper than taking them out of the statement).
+void Esvaziar(std::vector<Token>& t, size_t de, size_t ate) {
+    for (size_t k = de; k < ate; ++k) {
+        t[k].marca = MarcaSQL::Espaco;
+        t[k].texto.clear();
+    }
+}
+
+// The piece becomes a mark of the construct, keeping its text.
+void Marcar(Token& t, MarcaSQL marca, ConstrucaoSQL construcao) {
+    t.marca = marca;
+    t.construcao = construcao;
+}
+
+// mid(...) and switch(...) become constructs, their arguments its parts.
+void MarcarFuncoes(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool mid = EhPalavra(t[i], "mid");
+        if (!mid && !EhPalavra(t[i], "switch")) {
             continue;
-        case SQLITE_INTEGER:
-            texto += std::to_string(sqlite3_value_int64(argv[k]));
+        }
+        const size_t abre = Proximo(t, i + 1);
+        const size_t fecha = abre < t.size() && EhSimbolo(t[abre], "(") ? FimDoGrupo(t, abre) : t.size();
+        if (fecha >= t.size()) {
+            continue;
+        }
+        const ConstrucaoSQL construcao = mid ? ConstrucaoSQL::Mid : ConstrucaoSQL::Switch;
+        int nivel = 0;
+        for (size_t k = abre + 1; k < fecha; ++k) {
+            if (Abertura(t[k])) {
+                ++nivel;
+            } else if (Fechamento(t[k])) {
+                --nivel;
+            } else if (nivel == 0 && EhSimbolo(t[k], ",")) {
+                Marcar(t[k], MarcaSQL::Separa, construcao);
+            }
+        }
+        Marcar(t[fecha], MarcaSQL::Fecha, construcao);
+        for (size_t k = i + 1; k <= abre; ++k) {
+            t[i].texto += t[k].texto;
+        }
+        Marcar(t[i], MarcaSQL::Abre, construcao);
+        Esvaziar(t, i + 1, abre + 1);
+    }
+}
+
+// Whether a piece continues an operand of LIKE: a value, a name, a dot or an arithmetic operator (a
+// group, a call or a construct is taken whole by the callers).
+bool ParteDeOperando(const Token& t) {
+    return !Abertura(t) && !Fechamento(t) && PapelDe(t) == PapelItem::Operando;
+}
+
+// The last piece of the operand that starts at or after t[i], or t.size() when none starts there.
+size_t FimDoOperando(const std::vector<Token>& t, size_t i) {
+    size_t fim = t.size();
+    for (size_t k = Proximo(t, i); k < t.size(); k = Proximo(t, k + 1)) {
+        if (Abertura(t[k])) {
+            k = FimDoGrupo(t, k);
+            if (k >= t.size()) {
+                return t.size();
+            }
+        } else if (!ParteDeOperando(t[k])) {
             break;
-        case SQLITE_FLOAT:
-            texto += FormatoGeral(sqlite3_value_double(argv[k]));
+        }
+        fim = k;
+    }
+    return fim;
+}
+
+// The first piece of the operand that ends at or before t[i], or t.size() when none ends there.
+size_t InicioDoOperando(const std::vector<Token>& t, size_t i) {
+    size_t inicio = t.size();
+    for (size_t k = i + 1; k-- > 0;) {
+        if (t[k].marca == MarcaSQL::Espaco) {
+            continue;
+        }
+        if (Fechamento(t[k])) {
+            k = InicioDoGrupo(t, k);
+            if (k >= t.size()) {
+                return t.size();
+            }
+        } else if (!ParteDeOperando(t[k])) {
             break;
-        default:
-            texto += TextoDe(argv[k]);
         }
-        algum = true;
+        inicio = k;
     }
-    if (!algum) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_text(ctx, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
+    return inicio;
 }
 
-// A LIKE pattern read once: % any run, _ one character, [abc], [a-c] and [!a] one
-// character of (or outside) the list, the escape character making the next one plain.
-// Letters are folded as CompararJet folds them, in the pattern and in the text alike.
-class PadraoLike {
-public:
-    PadraoLike(std::string_view padrao, char32_t escape) : escape_(escape) {
-        const std::vector<char32_t> p = Dobrar(padrao);
-        for (size_t k = 0; k < p.size();) {
-            const char32_t c = p[k];
-            if (escape != 0 && c == escape && k + 1 < p.size()) {
-                elementos_.emplace_back(Tipo::Letra, p[k + 1]);
-                k += 2;
-            } else if (c == '%') {
-                if (elementos_.empty() || elementos_.back().tipo != Tipo::Sequencia) {
-                    elementos_.emplace_back(Tipo::Sequencia);
-                }
-                ++k;
-            } else if (c == '_') {
-                elementos_.emplace_back(Tipo::Um);
-                ++k;
-            } else if (c == '[') {
-                k = LerLista(p, k + 1);
-            } else {
-                elementos_.emplace_back(Tipo::Letra, c);
-                ++k;
-            }
+// x LIKE p and x NOT LIKE p (with ESCAPE e, which Jet does not know but the engines do) become
+// constructs, so that an engine can write its own LIKE around the operands. LIKE binds looser than
+// & and arithmetic: an operand is the run of values, names, calls, groups and arithmetic up to a
+// key word, a comparison or a comma. A LIKE without both operands is left for the engine to refuse.
+void MarcarLike(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!EhPalavra(t[i], "LIKE")) {
+            continue;
         }
-    }
-
-    char32_t Escape() const { return escape_; }
-
-    bool Combina(std::string_view texto) const {
-        const std::vector<char32_t> t = Dobrar(texto);
-        size_t ti = 0;
-        size_t pi = 0;
-        size_t sequenciaP = std::string::npos;
-        size_t sequenciaT = 0;
-        while (ti < t.size()) {
-            if (pi < elementos_.size()) {
-                if (elementos_[pi].tipo == Tipo::Sequencia) {
-                    sequenciaP = pi++;
-                    sequenciaT = ti;
-                    continue;
-                }
-                if (elementos_[pi].Aceita(t[ti])) {
-                    ++pi;
-                    ++ti;
-                    continue;
-                }
-            }
-            if (sequenciaP == std::string::npos) {
-                return false;
-            }
-            pi = sequenciaP + 1;
-            ti = ++sequenciaT;
+        size_t separa = i;
+        size_t antes = i;
+        while (antes > 0 && t[antes - 1].marca == MarcaSQL::Espaco) {
+            --antes;
         }
-        while (pi < elementos_.size() && elementos_[pi].tipo == Tipo::Sequencia) {
-            ++pi;
+        if (antes > 0 && antes < i && EhPalavra(t[antes - 1], "NOT")) {
+            separa = antes - 1;
         }
-        return pi == elementos_.size();
-    }
-
-private:
-    enum class Tipo { Sequencia, Um, Letra, Lista };
-
-    struct Elemento {
-        explicit Elemento(Tipo t, char32_t l = 0) : tipo(t), letra(l) {}
-
-        Tipo tipo;
-        char32_t letra;
-        bool negada = false;
-        std::vector<std::pair<char32_t, char32_t>> faixas;
-
-        bool Aceita(char32_t c) const {
-            switch (tipo) {
-            case Tipo::Um:
-                return true;
-            case Tipo::Letra:
-                return c == letra;
-            case Tipo::Lista:
-                for (const auto& [de, ate] : faixas) {
-                    if (c >= de && c <= ate) {
-                        return !negada;
-                    }
-                }
-                return negada;
-            case Tipo::Sequencia:
-                break;
-            }
-            return false;
+        const size_t inicio = separa > 0 ? InicioDoOperando(t, separa - 1) : t.size();
+        size_t fim = FimDoOperando(t, i + 1);
+        if (inicio >= t.size() || fim >= t.size()) {
+            continue;
         }
-    };
-
-    // The list that starts at p[k], just after its "[": returns the position after its "]".
-    // "-" between two characters makes a range; first or last it is itself. An empty list
-    // "[]" stands for no character at all; "[!]" takes any one character.
-    size_t LerLista(const std::vector<char32_t>& p, size_t k) {
-        Elemento lista(Tipo::Lista);
-        if (k < p.size() && p[k] == '!') {
-            lista.negada = true;
-            ++k;
+        const size_t escape = Proximo(t, fim + 1);
+        const size_t fimEscape = EhPalavra(t, escape, "ESCAPE") ? FimDoOperando(t, escape + 1) : t.size();
+        if (fimEscape < t.size()) {
+            Marcar(t[escape], MarcaSQL::Separa, ConstrucaoSQL::Like);
+            fim = fimEscape;
         }
-        while (k < p.size() && p[k] != ']') {
-            if (k + 2 < p.size() && p[k + 1] == '-' && p[k + 2] != ']') {
-                if (p[k] > p[k + 2]) {
-                    throw ErroBanco("Padrão inválido no LIKE: a faixa de uma lista entre colchetes vai em ordem "
-                                    "crescente ([a-z], não [z-a]).");
-                }
-                lista.faixas.emplace_back(p[k], p[k + 2]);
-                k += 3;
-            } else {
-                lista.faixas.emplace_back(p[k], p[k]);
-                ++k;
-            }
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(fim) + 1, Marca(MarcaSQL::Fecha, ConstrucaoSQL::Like));
+        for (size_t k = separa + 1; k <= i; ++k) {
+            t[separa].texto += t[k].texto;
         }
-        if (k >= p.size()) {
-            throw ErroBanco("Padrão inválido no LIKE: \"[\" sem o \"]\" que fecha a lista (para procurar o próprio "
-                            "\"[\", use \"[[]\").");
-        }
-        if (!lista.faixas.empty() || lista.negada) {
-            elementos_.push_back(std::move(lista));
-        }
-        return k + 1;
-    }
-
-    std::vector<Elemento> elementos_;
-    char32_t escape_;
-};
-
-void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    for (int k = 0; k < argc; ++k) {
-        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    }
-    char32_t escape = 0;
-    if (argc == 3) {
-        auto e = Dobrar(TextoDe(argv[2]));
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        escape = e[0];
-    }
-    // "text LIKE pattern" calls like(pattern, text). The pattern is read once per statement
-    // and kept with it while it stays the same.
-    try {
-        auto* guardado = static_cast<PadraoLike*>(sqlite3_get_auxdata(ctx, 0));
-        std::unique_ptr<PadraoLike> novo;
-        if (!guardado || guardado->Escape() != escape) {
-            novo = std::make_unique<PadraoLike>(TextoDe(argv[0]), escape);
-            guardado = novo.get();
-        }
-        sqlite3_result_int(ctx, guardado->Combina(TextoDe(argv[1])) ? 1 : 0);
-        if (novo) {
-            sqlite3_set_auxdata(ctx, 0, novo.release(), [](void* p) { delete static_cast<PadraoLike*>(p); });
-        }
-    } catch (const ErroBanco& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(ctx);
+        Marcar(t[separa], MarcaSQL::Separa, ConstrucaoSQL::Like);
+        Esvaziar(t, separa + 1, i + 1);
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(inicio), Marca(MarcaSQL::Abre, ConstrucaoSQL::Like));
+        i = separa + 1;
     }
 }
 
-// chave_jet(text): the key of the trimmed text (ChaveJet), null for null.
-void FuncaoChaveJet(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-    } else {
-        sqlite3_result_int64(ctx, ChaveJet(TextoDe(argv[0])));
+// Numbers after ORDER BY, GROUP BY, LIMIT or OFFSET keep their positional meaning and stay in the
+// text; elsewhere they are values, bound like the quoted texts.
+void MarcarPosicionais(std::vector<Token>& t) {
+    bool posicional = false;
+    for (Token& k : t) {
+        if (k.marca == MarcaSQL::Nome) {
+            static constexpr std::string_view kVoltamAValor[] = {"SELECT", "FROM", "WHERE", "SET", "VALUES",
+                                                                 "HAVING", "ON",   "AND",   "OR"};
+            static constexpr std::string_view kPosicionais[] = {"ORDER", "GROUP", "LIMIT", "OFFSET"};
+            if (std::any_of(std::begin(kVoltamAValor), std::end(kVoltamAValor),
+                            [&](std::string_view p) { return IgualSemCaixa(k.texto, p); })) {
+                posicional = false;
+            } else if (std::any_of(std::begin(kPosicionais), std::end(kPosicionais),
+                                   [&](std::string_view p) { return IgualSemCaixa(k.texto, p); })) {
+                posicional = true;
+            }
+        } else if (posicional && k.marca == MarcaSQL::Numero) {
+            k.marca = MarcaSQL::Posicional;
+        }
     }
 }
 
-int ColacaoJet(void*, int na, const void* a, int nb, const void* b) {
-    return CompararJet(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
-                       std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+// One statement at a time: a ";" may only end it. An engine would run the first statement and
+// drop whatever follows without a word.
+void ConferirUmComando(const std::vector<Token>& t) {
+    bool antes = false;
+    bool terminada = false;
+    for (const Token& k : t) {
+        if (EhSimbolo(k, ";")) {
+            terminada = antes;
+        } else if (k.marca != MarcaSQL::Espaco) {
+            if (terminada) {
+                Recusar("há mais de um comando, separados por \";\"; execute um de cada vez.");
+            }
+            antes = true;
+        }
+    }
 }
 
 } // namespace
 
-bool CombinaLike(std::string_view texto, std::string_view padrao) {
-    return PadraoLike(padrao, 0).Combina(texto);
-}
-
-SQLTraduzido TraduzirSQL(std::string_view jet) {
-    std::vector<Token> tokens = Tokenizar(jet);
+InstrucaoNeutra LerJet(std::string_view jet) {
+    Presenca presenca;
+    std::vector<Token> tokens = Tokenizar(jet, presenca);
+    if (!presenca.algo) {
+        throw ErroBanco("A instrução SQL está vazia.", TipoFalhaBanco::InstrucaoRecusada);
+    }
+    if (presenca.pontoEVirgula) {
+        ConferirUmComando(tokens);
+    }
     ReescreverAlvo(tokens);
-    TraduzirConcatenacao(tokens);
-    AcrescentarChavesTexto(tokens);
-    SQLTraduzido saida;
-    saida.texto.reserve(jet.size() + 16);
-    // Numbers after ORDER BY, GROUP BY, LIMIT or OFFSET keep their positional meaning
-    // and stay in the text; elsewhere they are bound like the quoted texts.
-    bool numeroLiteral = false;
-    for (auto& t : tokens) {
-        switch (t.tipo) {
-        case TipoToken::Literal:
-            saida.texto += "? COLLATE JET";
-            saida.parametros.push_back(std::move(t.valor));
-            break;
-        case TipoToken::Chave:
-            saida.texto += '?';
-            saida.parametros.push_back(t.valor);
-            break;
-        case TipoToken::Numero:
-            if (numeroLiteral) {
-                saida.texto += t.texto;
-            } else {
-                saida.texto += '?';
-                saida.parametros.push_back(t.valor);
-            }
-            break;
-        case TipoToken::Identificador:
-            static constexpr std::string_view kVoltamAParametro[] = {"SELECT", "FROM", "WHERE", "SET", "VALUES",
-                                                                     "HAVING", "ON",   "AND",   "OR"};
-            for (std::string_view palavra : kVoltamAParametro) {
-                if (IgualSemCaixa(t.texto, palavra)) {
-                    numeroLiteral = false;
-                }
-            }
-            static constexpr std::string_view kPosicionais[] = {"ORDER", "GROUP", "LIMIT", "OFFSET"};
-            for (std::string_view palavra : kPosicionais) {
-                if (IgualSemCaixa(t.texto, palavra)) {
-                    numeroLiteral = true;
-                }
-            }
-            saida.texto += t.texto;
-            break;
-        default:
-            saida.texto += t.texto;
-            break;
-        }
+    if (presenca.eComercial) {
+        TraduzirConcatenacao(tokens);
     }
-    return saida;
+    if (presenca.trim) {
+        AcrescentarChavesTexto(tokens);
+    }
+    if (presenca.funcao) {
+        MarcarFuncoes(tokens);
+    }
+    if (presenca.like) {
+        MarcarLike(tokens);
+    }
+    if (presenca.posicional) {
+        MarcarPosicionais(tokens);
+    }
+    return tokens;
 }
 
-int RegistrarFuncoesJet(sqlite3* banco) {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_function(banco, "mid", 2, flags, nullptr, FuncaoMid, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "mid", 3, flags, nullptr, FuncaoMid, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "switch", -1, flags, nullptr, FuncaoSwitch, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "concatenar_jet", -1, flags, nullptr, FuncaoConcatenar, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "like", 2, flags, nullptr, FuncaoLike, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_function(banco, "chave_jet", 1, flags, nullptr, FuncaoChaveJet, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_create_collation(banco, "JET", SQLITE_UTF8, nullptr, ColacaoJet);
-    }
-    return rc;
+SQLTraduzido TraduzirSQL(std::string_view jet, const TSaidaSQL& saida) {
+    return saida.Escrever(LerJet(jet));
 }

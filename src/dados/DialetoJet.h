@@ -1,39 +1,24 @@
 #pragma once
-// How the program's Jet statements get their Jet meaning on SQLite: the statement
-// text is rewritten (literals become bound parameters carrying the JET collation, the
-// alias of an UPDATE or DELETE keeps meaning its table, & joins texts), and the SQL
-// functions, the collation and the LIKE that the statements rely on are registered on
-// each connection.
+// The Jet pass: how the program's Jet statements are read before any engine sees them. The pass
+// is the same for every engine; each engine's output step (TSaidaSQL, dados/motor/Motor.h) then
+// writes the neutral form in its own SQL.
+//  - quoted texts and numbers become values, bound apart from the text (a number after ORDER BY,
+//    GROUP BY, LIMIT or OFFSET stays a position), so quoted text is never changed;
+//  - the alias of an UPDATE or DELETE keeps meaning its table, also inside sub-queries, through
+//    the identity of the table's rows; DELETE * FROM and DELETE name.* FROM delete whole rows;
+//  - & chains, mid() and switch() calls, LIKE with its operands and the comparisons of trimmed
+//    texts that have a key are marked as constructs;
+//  - what Jet would not read the same way is refused with ErroBanco (InstrucaoRecusada) "Instrução
+//    SQL recusada: ..." saying why: more than one statement, a comment ("--", "/*"), a parameter
+//    marker ("?", ":", "@", "$", "#") outside quotes, an & with nothing on one side.
+// Statements of the same shape give the same neutral form, so their prepared form can be reused.
 
-#include <cstdint>
-#include <string>
+#include "dados/motor/Motor.h"
+
 #include <string_view>
-#include <variant>
-#include <vector>
 
-struct sqlite3;
+// Reads one Jet statement into its neutral form.
+InstrucaoNeutra LerJet(std::string_view jet);
 
-// A literal taken out of a statement, bound back as a parameter.
-using ParametroSQL = std::variant<int64_t, double, std::string>;
-
-struct SQLTraduzido {
-    std::string texto;                    // statement for SQLite, literals replaced by "?"
-    std::vector<ParametroSQL> parametros; // the literals, in order
-};
-
-// Rewrites one Jet statement for SQLite. Quoted text is never changed: it leaves the
-// statement as a bound parameter. Statements of the same shape give the same text,
-// so their prepared form can be reused. What Jet would not read the same way raises
-// ErroBanco saying why: a comment ("--", "/*"), a parameter marker ("?", ":", "@",
-// "$", "#") outside quotes, an & with nothing on one side.
-SQLTraduzido TraduzirSQL(std::string_view jet);
-
-// Registers mid(), switch(), concatenar_jet() (the & of Jet), the JET collation and the
-// case-folding LIKE with its character lists on a connection. Returns SQLITE_OK or the
-// engine's code of the first registration that failed.
-int RegistrarFuncoesJet(sqlite3* banco);
-
-// The LIKE of the program: % any run, _ one character, [abc], [a-c] and [!a] one
-// character of or outside a list, letters folded as CompararJet does. An unclosed list
-// or a descending range raises ErroBanco.
-bool CombinaLike(std::string_view texto, std::string_view padrao);
+// The statement in an engine's SQL: the Jet pass and then the engine's output step.
+SQLTraduzido TraduzirSQL(std::string_view jet, const TSaidaSQL& saida);

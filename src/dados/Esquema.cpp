@@ -7,23 +7,6 @@
 
 namespace {
 
-// Text columns carry the JET collation: comparisons, ordering and MAX on them ignore
-// the case of every letter, as the program's statements expect.
-std::string DefinicaoColuna(const ColunaEsquema& c) {
-    if (c.tipo == "TEXT") {
-        return c.nome + " TEXT COLLATE JET";
-    }
-    return c.nome + " " + c.tipo;
-}
-
-std::string Juntar(const std::vector<std::string>& partes) {
-    std::string saida;
-    for (size_t i = 0; i < partes.size(); ++i) {
-        saida += (i ? ", " : "") + partes[i];
-    }
-    return saida;
-}
-
 std::vector<TabelaEsquema> Montar() {
     const std::string T = "TEXT";
     const std::string I = "INTEGER";
@@ -47,29 +30,28 @@ std::vector<TabelaEsquema> Montar() {
                  {"emp_inscvlt", "exp_codprod"},
                  {{"emp_inscvlt", "exp_codprodvlt", "exp_tipoprodvlt"}, {"codunid"}},
                  false});
-    t.push_back(
-        {"KX_EXPINSUMO",
-         {{"emp_inscvlt", T},
-          {"exp_codprod", I},
-          {"exp_codins", I},
-          {"codunid", T},
-          {"exp_tipoins", T},
-          {"exp_ncmins", T},
-          {"exp_detinsvlt", T},
-          {"exp_descins", T},
-          {"exp_espetec", T},
-          {"exp_coeftec", R},
-          {"exp_status", T},
-          {"ins_codemp", T}},
-         {"emp_inscvlt", "exp_codprod", "exp_codins"},
-         // The duplicate checks of inputs look for rows of one type and NCM code with the same
-         // trimmed description, or the same item detail and trimmed specification: each finds
-         // its few candidate rows through the key of that text (an integer, which no collation
-         // touches), however many inputs share the NCM code.
-         {{"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", "chave_jet(exp_descins)"},
-          {"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", "exp_detinsvlt", "chave_jet(exp_espetec)"},
-          {"codunid"}},
-         false});
+    t.push_back({"KX_EXPINSUMO",
+                 {{"emp_inscvlt", T},
+                  {"exp_codprod", I},
+                  {"exp_codins", I},
+                  {"codunid", T},
+                  {"exp_tipoins", T},
+                  {"exp_ncmins", T},
+                  {"exp_detinsvlt", T},
+                  {"exp_descins", T},
+                  {"exp_espetec", T},
+                  {"exp_coeftec", R},
+                  {"exp_status", T},
+                  {"ins_codemp", T}},
+                 {"emp_inscvlt", "exp_codprod", "exp_codins"},
+                 // The duplicate checks of inputs look for rows of one type and NCM code with the same
+                 // trimmed description, or the same item detail and trimmed specification: each finds
+                 // its few candidate rows through the key of that text (an integer, which no collation
+                 // touches), however many inputs share the NCM code.
+                 {{"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", {"exp_descins", true}},
+                  {"emp_inscvlt", "exp_codprod", "exp_tipoins", "exp_ncmins", "exp_detinsvlt", {"exp_espetec", true}},
+                  {"codunid"}},
+                 false});
     t.push_back({"KX_ERRO",
                  {{"emp_inscvlt", T}, {"exp_codprod", I}, {"err_sequencia", I}, {"err_descricao", T}},
                  {},
@@ -137,50 +119,9 @@ std::vector<TabelaEsquema> Montar() {
     return t;
 }
 
-// The indexes of a table, named IX_<table>_<n> in the order of the schema.
-std::string SQLIndices(const TabelaEsquema& t) {
-    std::string sql;
-    int n = 0;
-    for (const auto& indice : t.indices) {
-        sql +=
-            "CREATE INDEX IX_" + t.nome + "_" + std::to_string(++n) + " ON " + t.nome + " (" + Juntar(indice) + ");\n";
-    }
-    return sql;
-}
-
-int VersaoEsquema(TConexao& conexao) {
-    return static_cast<int>(TConsulta(&conexao).Abrir("PRAGMA user_version").Inteiro("user_version"));
-}
-
-bool ExisteTabela(TConexao& conexao, const std::string& nome) {
-    return !TConsulta(&conexao)
-                .Abrir("SELECT name FROM sqlite_master WHERE type = 'table' AND name = " + Q(nome))
-                .Vazia();
-}
-
-// The table and its indexes.
-std::string SQLCriarTabela(const TabelaEsquema& t) {
-    std::vector<std::string> colunas;
-    for (const auto& c : t.colunas) {
-        colunas.push_back(DefinicaoColuna(c));
-    }
-    if (!t.chave.empty()) {
-        colunas.push_back("PRIMARY KEY (" + Juntar(t.chave) + ")");
-    }
-    return "CREATE TABLE " + t.nome + " (" + Juntar(colunas) + ");\n" + SQLIndices(t);
-}
-
-// The table's indexes dropped and made again as the schema has them.
-std::string SQLRefazerIndices(TConexao& conexao, const TabelaEsquema& t) {
-    std::string sql;
-    // Every index of the table but those of its primary key (which have no statement of their own).
-    TConsulta indices(&conexao);
-    for (indices.Abrir("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = " + Q(t.nome) +
-                       " AND sql IS NOT NULL");
-         !indices.Fim(); indices.Proximo()) {
-        sql += "DROP INDEX " + indices.Texto("name") + ";\n";
-    }
-    return sql + SQLIndices(t);
+bool ExisteTabela(TMotorBanco& motor, const std::string& nome) {
+    const auto tabelas = motor.Tabelas();
+    return std::find(tabelas.begin(), tabelas.end(), nome) != tabelas.end();
 }
 
 } // namespace
@@ -202,24 +143,23 @@ const TabelaEsquema* TabelaEsquemaPorNome(const std::string& nome) {
 }
 
 void CriarEsquema(TConexao& conexao) {
-    std::string sql;
-    for (const auto& t : TabelasEsquema()) {
-        sql += SQLCriarTabela(t);
-    }
     TTransacao transacao(conexao);
-    conexao.ExecutarNativo(sql + "PRAGMA user_version = " + std::to_string(kVersaoEsquema) + ";\n");
+    conexao.Motor().CriarTabelas(TabelasEsquema());
+    conexao.Motor().GravarVersaoEsquema(kVersaoEsquema);
     transacao.Confirmar();
 }
 
 void AtualizarEsquema(TConexao& conexao) {
-    if (VersaoEsquema(conexao) >= kVersaoEsquema) {
+    TMotorBanco& motor = conexao.Motor();
+    const int versao = motor.VersaoEsquema();
+    if (versao >= kVersaoEsquema) {
         return;
     }
-    // Version 1 indexed the keys of the trimmed texts: their tables' indexes are made again.
+    // The tables that the steps up to now change (version 1: those with keys of trimmed texts).
     std::vector<const TabelaEsquema*> tabelas;
     for (const auto& texto : kTextosComChave) {
         const TabelaEsquema* t = TabelaEsquemaPorNome(std::string(texto.tabela));
-        if (std::find(tabelas.begin(), tabelas.end(), t) == tabelas.end() && ExisteTabela(conexao, t->nome)) {
+        if (std::find(tabelas.begin(), tabelas.end(), t) == tabelas.end() && ExisteTabela(motor, t->nome)) {
             tabelas.push_back(t);
         }
     }
@@ -228,24 +168,20 @@ void AtualizarEsquema(TConexao& conexao) {
     }
     // A second copy of the program opening the same file waits here and then finds it done.
     TTransacao transacao(conexao);
-    const int versao = VersaoEsquema(conexao);
-    if (versao >= kVersaoEsquema) {
+    const int agora = motor.VersaoEsquema();
+    if (agora >= kVersaoEsquema) {
         return;
     }
-    std::string sql;
-    for (const TabelaEsquema* t : tabelas) {
-        if (versao < 1) {
-            sql += SQLRefazerIndices(conexao, *t);
-        }
-    }
+    // Version 1 indexed the keys of the trimmed texts (the engine's own step).
+    motor.AtualizarTabelas(agora, tabelas);
     // Version 2 records every send run.
-    if (versao < 2) {
-        sql += SQLCriarTabela(*TabelaEsquemaPorNome("KX_ENVIO"));
+    if (agora < 2) {
+        motor.CriarTabelas({*TabelaEsquemaPorNome("KX_ENVIO")});
     }
-    conexao.ExecutarNativo(sql + "PRAGMA user_version = " + std::to_string(kVersaoEsquema) + ";\n");
+    motor.GravarVersaoEsquema(kVersaoEsquema);
     transacao.Confirmar();
 }
 
 void AtualizarEstatisticas(TConexao& conexao) {
-    conexao.ExecutarNativo("ANALYZE KX_EXPPRODUTO; ANALYZE T_PROXVM; ANALYZE PRJ_TIPO_PROD; ANALYZE KXUNIDADES;");
+    conexao.Motor().AtualizarEstatisticas({"KX_EXPPRODUTO", "T_PROXVM", "PRJ_TIPO_PROD", "KXUNIDADES"});
 }

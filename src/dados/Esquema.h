@@ -1,7 +1,10 @@
 #pragma once
-// The listing database's tables: the program's own tables, the agency's reference
-// tables and their natural keys and lookup indexes. The program itself never creates
-// or alters tables; korvex-admin creates them with this schema.
+// The listing database's tables as data: the program's own tables, the agency's reference
+// tables and their natural keys and lookup indexes. Each engine writes them in its own DDL
+// (TMotorBanco::CriarTabelas). The program itself never creates or alters tables; korvex-admin
+// creates them with this schema.
+
+#include "dados/motor/Motor.h"
 
 #include <string>
 #include <string_view>
@@ -9,30 +12,17 @@
 
 class TConexao;
 
-struct ColunaEsquema {
-    std::string nome;
-    std::string tipo; // "TEXT", "INTEGER" or "REAL"
-};
-
-struct TabelaEsquema {
-    std::string nome;
-    std::vector<ColunaEsquema> colunas;
-    std::vector<std::string> chave;                // primary key columns
-    std::vector<std::vector<std::string>> indices; // further indexes
-    bool referencia = false;                       // filled from the agency's data
-};
-
 // A text column that statements compare as TRIM(column) = 'text' (the duplicate checks). An index
-// of its table holds the column's key, chave_jet(column) (ChaveJet of the trimmed text), and the
-// data layer lets such a comparison find its rows through that key (see TraduzirSQL) instead of
-// trimming the text of every row. (Header-only: the SQL extension's build uses it too.)
+// of its table holds the column's key (ChaveJet of the trimmed text, ParteIndice::chaveTexto), and
+// the Jet pass marks such a comparison (ConstrucaoSQL::ChaveTexto) so that the engine finds its rows
+// through that key instead of trimming the text of every row.
 struct TextoComChave {
     std::string_view tabela;
     std::string_view coluna;
 };
 inline constexpr TextoComChave kTextosComChave[] = {{"KX_EXPINSUMO", "exp_descins"}, {"KX_EXPINSUMO", "exp_espetec"}};
 
-// The version of the schema that CriarEsquema makes, kept in the database's user_version.
+// The version of the schema that CriarEsquema makes, kept by the engine in the database.
 inline constexpr int kVersaoEsquema = 2;
 
 // Every table of the listing database, in creation order.
@@ -44,10 +34,10 @@ const TabelaEsquema* TabelaEsquemaPorNome(const std::string& nome);
 // Creates every table and index on a new, empty database, in one transaction.
 void CriarEsquema(TConexao& conexao);
 
-// Brings a listing database made by an earlier version of the program to this schema, in one
-// transaction, keeping every row as it was; does nothing to a current database or to a file
-// without the listing's tables. Version 1 indexes the keys of the trimmed texts; version 2 adds
-// the record of the send runs, KX_ENVIO.
+// Brings a listing database made by an earlier version of the program to this schema with the
+// engine's upgrade steps, in one transaction, keeping every row as it was; does nothing to a
+// current database or to a file without the listing's tables. Version 1 indexes the keys of the
+// trimmed texts; version 2 adds the record of the send runs, KX_ENVIO.
 void AtualizarEsquema(TConexao& conexao);
 
 // Refreshes the query planner's statistics of the tables that the listing query joins. The

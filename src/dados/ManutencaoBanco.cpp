@@ -7,8 +7,6 @@
 #include "dados/Esquema.h"
 #include "dados/clsTabACCESS.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -43,29 +41,6 @@ private:
     fs::path caminho_;
 };
 
-// Copies every page of the database of `origem` into that of `destino` with the engine's
-// online backup: in one step, so the copy is one consistent read of the origin; the
-// destination is replaced inside one transaction of its own, or not at all.
-void CopiarPaginas(TConexao& origem, TConexao& destino) {
-    sqlite3_backup* copia = sqlite3_backup_init(destino.Handle(), "main", origem.Handle(), "main");
-    if (!copia) {
-        throw ErroBanco(DescreverErroBanco(sqlite3_errcode(destino.Handle()), sqlite3_errmsg(destino.Handle())));
-    }
-    int rc = SQLITE_OK;
-    // A lock held for a moment by another connection (a checkpoint, a recovery) is waited out.
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        rc = sqlite3_backup_step(copia, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
-            break;
-        }
-        sqlite3_sleep(50);
-    }
-    sqlite3_backup_finish(copia);
-    if (rc != SQLITE_DONE) {
-        throw ErroBanco(DescreverErroBanco(rc, sqlite3_errstr(rc)));
-    }
-}
-
 bool IgualSemCaixa(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -79,18 +54,15 @@ void ConferirBancoListagem(TConexao& conexao, const std::string& nome) {
     if (!integridade.empty()) {
         throw ErroGeral("O arquivo " + nome + " está danificado: " + integridade.front());
     }
-    TConsulta consulta(&conexao);
     for (const auto& tabela : TabelasEsquema()) {
-        consulta.Abrir("PRAGMA table_info(" + tabela.nome + ")");
-        if (consulta.Vazia()) {
+        const std::vector<std::string> colunas = conexao.Motor().Colunas(tabela.nome);
+        if (colunas.empty()) {
             throw ErroGeral("O arquivo " + nome + " não é um banco da listagem de exportação: falta a tabela " +
                             tabela.nome + ".");
         }
         for (const auto& coluna : tabela.colunas) {
-            bool existe = false;
-            for (consulta.Primeiro(); !consulta.Fim() && !existe; consulta.Proximo()) {
-                existe = IgualSemCaixa(consulta.Texto("name"), coluna.nome);
-            }
+            const bool existe = std::any_of(colunas.begin(), colunas.end(),
+                                            [&](const std::string& c) { return IgualSemCaixa(c, coluna.nome); });
             if (!existe) {
                 throw ErroGeral("O arquivo " + nome + " não é um banco da listagem de exportação: falta a coluna " +
                                 coluna.nome + " da tabela " + tabela.nome + ".");
@@ -124,9 +96,9 @@ fs::path CopiarBanco(const fs::path& banco, const fs::path& destino) {
         origem.Abrir(banco.string(), kSenhaBanco);
         TConexao copia;
         copia.Criar(parcial.Caminho().string(), kSenhaBanco);
-        CopiarPaginas(origem, copia);
+        origem.Motor().CopiarPara(copia.Motor());
         // One file that any client opens alone, read-only media included.
-        copia.ExecutarNativo("PRAGMA journal_mode = DELETE;");
+        copia.Motor().DefinirDiario(DiarioBanco::ArquivoUnico);
         const auto integridade = ProblemasIntegridade(copia);
         if (!integridade.empty()) {
             throw ErroBanco(integridade.front());
@@ -168,7 +140,7 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
     if (!fs::exists(banco, erro)) {
         // The program reads its lists while it writes: the database it opens keeps the journal
         // that allows it, which a backup copy, one file of its own, does not have.
-        copia.ExecutarNativo("PRAGMA journal_mode = WAL;");
+        copia.Motor().DefinirDiario(DiarioBanco::Compartilhado);
         copia.Fechar();
         fs::create_directories(banco.parent_path(), erro);
         fs::rename(recebido.Caminho(), banco, erro);
@@ -186,21 +158,17 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
         throw ErroGeral("O banco de dados atual (" + banco.string() + ") não pode ser aberto: " + e.what() +
                         ". Se ele estiver danificado, renomeie-o e repita a restauração.");
     }
-    // Every connection to the database keeps a shared lock on it while it is open: the
-    // exclusive lock is granted only when no other program has it open, and it is then kept
-    // until this connection closes, so no program opens the database halfway through.
-    sqlite3_busy_timeout(atual.Handle(), 0);
-    atual.ExecutarNativo("PRAGMA locking_mode = EXCLUSIVE;");
-    const int rc = sqlite3_exec(atual.Handle(), "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_BUSY) {
+    // Held for this run alone until it ends, so that no program opens the database halfway
+    // through; the current file is then whole.
+    try {
+        atual.Motor().ReservarExclusivo();
+    } catch (const ErroBanco& e) {
+        if (e.Tipo() != TipoFalhaBanco::EmUso) {
+            throw;
+        }
         throw ErroGeral("O banco de dados da listagem está aberto em outro programa (o KORVEX ou o korvex-admin). "
                         "Feche-o e repita a restauração.");
     }
-    if (rc != SQLITE_OK) {
-        throw ErroBanco(DescreverErroBanco(rc, sqlite3_errmsg(atual.Handle())));
-    }
-    // The current file, whole: what the journal holds goes into it first.
-    atual.ExecutarNativo("PRAGMA wal_checkpoint(TRUNCATE);");
     const fs::path anterior = banco.string() + ".anterior";
     ArquivoTemporario anteriorNovo(anterior.string() + ".novo");
     fs::copy_file(banco, anteriorNovo.Caminho(), erro);
@@ -209,7 +177,7 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
                         DescreverErroSistema(erro.value()));
     }
     try {
-        CopiarPaginas(copia, atual);
+        copia.Motor().CopiarPara(atual.Motor());
     } catch (const ErroBanco& e) {
         throw ErroGeral(std::string("Não foi possível restaurar o banco de dados: ") + e.what());
     }
@@ -223,22 +191,7 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
 }
 
 std::vector<std::string> ProblemasIntegridade(TConexao& conexao) {
-    std::vector<std::string> problemas;
-    TConsulta consulta(&conexao);
-    for (consulta.Abrir("PRAGMA integrity_check"); !consulta.Fim(); consulta.Proximo()) {
-        const std::string texto = consulta.Texto(0);
-        // The engine may give several findings in one row, one per line, after a line that
-        // only names the database.
-        for (size_t inicio = 0; inicio < texto.size();) {
-            const size_t fim = std::min(texto.find('\n', inicio), texto.size());
-            const std::string linha = texto.substr(inicio, fim - inicio);
-            if (linha != "ok" && linha != "*** in database main ***") {
-                problemas.push_back(linha);
-            }
-            inicio = fim + 1;
-        }
-    }
-    return problemas;
+    return conexao.Motor().ProblemasIntegridade();
 }
 
 std::vector<std::string> ProblemasListagem(TConexao& conexao) {

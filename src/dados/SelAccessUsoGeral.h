@@ -17,42 +17,48 @@ inline TConsulta* Consulta() {
 }
 
 // Value queries.
-std::string RazaoSocialEmpresa(const std::string& inscricao);
-std::string DescricaoUnidade(const std::string& codunid);
-std::string NomeProdutoXVM(const std::string& codProdVlt);
-std::string DescricaoTipoProduto(const std::string& codProdVlt, const std::string& codTipo);
-std::string DescricaoNCM(const std::string& ncm);
-std::string DescricaoNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm);
-std::string DescricaoNCMItem(const std::string& codProdVlt, const std::string& ncm);
-std::string DescricaoDetalheNCM(const std::string& ncm, const std::string& detalhe);
-std::string UnidadeNCM(const std::string& ncm);
-std::string UnidadeNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm);
-std::string UnidadeNCMItem(const std::string& codProdVlt, const std::string& ncm);
+std::string RazaoSocialEmpresa(const std::string& inscricao, TConexao* conexao = nullptr);
+std::string DescricaoUnidade(const std::string& codunid, TConexao* conexao = nullptr);
+std::string NomeProdutoXVM(const std::string& codProdVlt, TConexao* conexao = nullptr);
+std::string DescricaoTipoProduto(const std::string& codProdVlt, const std::string& codTipo,
+                                 TConexao* conexao = nullptr);
+std::string DescricaoNCM(const std::string& ncm, TConexao* conexao = nullptr);
+std::string DescricaoNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm,
+                                TConexao* conexao = nullptr);
+std::string DescricaoNCMItem(const std::string& codProdVlt, const std::string& ncm, TConexao* conexao = nullptr);
+std::string DescricaoDetalheNCM(const std::string& ncm, const std::string& detalhe, TConexao* conexao = nullptr);
+std::string UnidadeNCM(const std::string& ncm, TConexao* conexao = nullptr);
+std::string UnidadeNCMProduto(const std::string& codProdVlt, const std::string& codTipo, const std::string& ncm,
+                              TConexao* conexao = nullptr);
+std::string UnidadeNCMItem(const std::string& codProdVlt, const std::string& ncm, TConexao* conexao = nullptr);
 
 // Next-code queries.
-int ProximoCodigoProduto(const std::string& inscricao);
-int ProximoCodigoInsumo(const std::string& inscricao, const std::string& codProd);
+int ProximoCodigoProduto(const std::string& inscricao, TConexao* conexao = nullptr);
+int ProximoCodigoInsumo(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
 
 // Existence queries.
 bool ExisteProdutoLE(const std::string& inscricao, const std::string& codProdVlt, const std::string& codTipo,
-                     const std::string& modelo);
+                     const std::string& modelo, TConexao* conexao = nullptr);
 bool ExisteInsumoLE(const std::string& inscricao, const std::string& codProd, const std::string& tipoIns,
-                    const std::string& ncm, const std::string& detalhe, const std::string& especificacao);
+                    const std::string& ncm, const std::string& detalhe, const std::string& especificacao,
+                    TConexao* conexao = nullptr);
 // The technical specification is compared only when it is not blank.
 bool ExisteInsumoDescricao(const std::string& inscricao, const std::string& codProd, const std::string& tipoIns,
-                           const std::string& ncm, const std::string& descricao, const std::string& especificacao);
-bool EmpresaTemProdutos(const std::string& inscricao);
-bool EmpresaTemInsumos(const std::string& inscricao);
-bool UnidadeEmProdutos(const std::string& codunid);
-bool UnidadeEmInsumos(const std::string& codunid);
-bool ExisteUnidade(const std::string& codunid);
-bool ExisteNCM(const std::string& ncm);
-bool ExisteNCMItem(const std::string& codProdVlt, const std::string& ncm);
-bool ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm, const std::string& detalhe);
+                           const std::string& ncm, const std::string& descricao, const std::string& especificacao,
+                           TConexao* conexao = nullptr);
+bool EmpresaTemProdutos(const std::string& inscricao, TConexao* conexao = nullptr);
+bool EmpresaTemInsumos(const std::string& inscricao, TConexao* conexao = nullptr);
+bool UnidadeEmProdutos(const std::string& codunid, TConexao* conexao = nullptr);
+bool UnidadeEmInsumos(const std::string& codunid, TConexao* conexao = nullptr);
+bool ExisteUnidade(const std::string& codunid, TConexao* conexao = nullptr);
+bool ExisteNCM(const std::string& ncm, TConexao* conexao = nullptr);
+bool ExisteNCMItem(const std::string& codProdVlt, const std::string& ncm, TConexao* conexao = nullptr);
+bool ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm, const std::string& detalhe,
+                       TConexao* conexao = nullptr);
 
 // Counts.
 // Listing products of the company, whether or not the reference tables still know them.
-int QuantidadeProdutosEmpresa(const std::string& inscricao);
+int QuantidadeProdutosEmpresa(const std::string& inscricao, TConexao* conexao = nullptr);
 } // namespace SelAccessUsoGeral
 
 // The windows call the module's functions unqualified.

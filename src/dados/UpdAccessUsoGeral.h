@@ -16,17 +16,18 @@ inline TConsulta* Consulta() {
     return TAccessUpd::Consulta();
 }
 
-int AlteraEmpresa(const std::string& inscricao, const std::string& razao);
-int AlteraUnidade(const std::string& codunid, const std::string& descunid);
+int AlteraEmpresa(const std::string& inscricao, const std::string& razao, TConexao* conexao = nullptr);
+int AlteraUnidade(const std::string& codunid, const std::string& descunid, TConexao* conexao = nullptr);
 // Every column of the product but its status.
 int AlteraProduto(const std::string& inscricao, const std::string& codProd, const std::string& codunid,
                   const std::string& ncm, const std::string& codProdVlt, const std::string& tipoProdVlt,
-                  const std::string& modelo, const std::string& centroCusto, const std::string& codModeloEmpresa);
+                  const std::string& modelo, const std::string& centroCusto, const std::string& codModeloEmpresa,
+                  TConexao* conexao = nullptr);
 // A blank optional value clears the stored one to null.
 int AlteraInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns,
                  const std::string& codunid, const std::string& tipoIns, const std::string& ncm,
                  const std::string& detalhe, const std::string& descricao, const std::string& especificacao,
-                 const std::string& codInsEmpresa, double coeficiente);
+                 const std::string& codInsEmpresa, double coeficiente, TConexao* conexao = nullptr);
 } // namespace UpdAccessUsoGeral
 
 // The windows call the module's functions unqualified.

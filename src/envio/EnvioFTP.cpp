@@ -1,6 +1,7 @@
 #include "envio/EnvioFTP.h"
 
 #include "comum/Falhas.h"
+#include "envio/FalhasFTP.h"
 
 #include <curl/curl.h>
 

@@ -109,3 +109,26 @@ TEST_F(EstruturaDadosBanco, ValoresDosDoisDialetosChegamAoBanco) {
     EXPECT_THROW(novo.IncluirMainFrame(), ErroBanco);
     EXPECT_EQ(execucoes, antes);
 }
+
+// The connection closed and opened again (its engine handle often at the same address as before):
+// TO_NUMBER and TO_DATE are still known, and a text they cannot read refuses the statement with
+// the reader's own message.
+TEST_F(EstruturaDadosBanco, FuncoesOracleDepoisDeReabrirAConexao) {
+    const std::string arquivo = conexao.Arquivo();
+    conexao.Fechar();
+    conexao.Abrir(arquivo, kSenhaBanco);
+    adaptador.DefinirSQL(" UPDATE PRODUTO SET PRECO =  TO_NUMBER('3,5'), EMISSAO = TO_DATE('01/01/2020 12:00:00', "
+                         "'DD/MM/YYYY HH24:MI:SS') WHERE CODIGO = 2");
+    adaptador.ExecutarConsulta();
+    EXPECT_EQ(adaptador.LinhasAfetadas(), 1);
+    EXPECT_EQ(Texto("SELECT PRECO FROM PRODUTO WHERE CODIGO = 2"), "3,5");
+    EXPECT_EQ(Texto("SELECT EMISSAO FROM PRODUTO WHERE CODIGO = 2"), "43831,5");
+    adaptador.DefinirSQL(" UPDATE PRODUTO SET PRECO =  TO_NUMBER('três') WHERE CODIGO = 2");
+    try {
+        adaptador.ExecutarConsulta();
+        ADD_FAILURE() << "texto que não é número aceito";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.Tipo(), TipoFalhaBanco::Outra);
+        EXPECT_NE(std::string(e.what()).find("três"), std::string::npos) << e.what();
+    }
+}

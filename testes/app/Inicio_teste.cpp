@@ -1,4 +1,5 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Plataforma.h"
 #include "comum/clsPastas.h"
@@ -53,15 +54,14 @@ TEST(Conectar, FalhasMostramACaixaComAMensagemDoMotor) {
     };
     const std::string naoEhBanco =
         ". O arquivo não é um banco de dados do programa, está danificado ou foi protegido com "
-        "outra senha. [file is encrypted or is not a database]";
-    const std::string semArquivo = ". O arquivo do banco de dados não existe ou não pode ser aberto. [unable to open "
-                                   "database file]";
+        "outra senha. [...]";
+    const std::string semArquivo = ". O arquivo do banco de dados não existe ou não pode ser aberto. [...]";
     const Caso casos[] = {
         {"sem banco", BancoRuim::Ausente, true, semArquivo},
         {"senha errada", BancoRuim::OutraSenha, true, naoEhBanco},
         {"arquivo de lixo", BancoRuim::Lixo, true, naoEhBanco},
         {"arquivo truncado", BancoRuim::Truncado, true,
-         ". O arquivo do banco de dados está danificado ou incompleto. [database disk image is malformed]"},
+         ". O arquivo do banco de dados está danificado ou incompleto. [...]"},
         {"nenhum dos dois", BancoRuim::Ausente, false, semArquivo},
     };
     for (const auto& caso : casos) {
@@ -70,12 +70,15 @@ TEST(Conectar, FalhasMostramACaixaComAMensagemDoMotor) {
         CaixasRoteiro caixas;
         Tdm_DatConn dm;
         EXPECT_FALSE(dm.Conectar()) << caso.nome;
-        EXPECT_EQ(caixas.Mostradas(),
-                  (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro conexão",
-                                               kPrefixoErro +
-                                                   "Descrição do erro:\n\nNão foi possível abrir o banco de "
-                                                   "dados " +
-                                                   CaminhoBancoListagem().string() + caso.esperado}}))
+        std::vector<CaixaMostrada> mostradas = caixas.Mostradas();
+        for (CaixaMostrada& caixa : mostradas) {
+            caixa.texto = SemMensagemDoMotor(caixa.texto);
+        }
+        EXPECT_EQ(mostradas, (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro conexão",
+                                                          kPrefixoErro +
+                                                              "Descrição do erro:\n\nNão foi possível abrir o banco de "
+                                                              "dados " +
+                                                              CaminhoBancoListagem().string() + caso.esperado}}))
             << caso.nome;
     }
 

@@ -6,6 +6,7 @@
 #include "apoio/AmbienteTeste.h"
 #include "apoio/JanelaModal.h"
 #include "apoio/JanelasAssistente.h"
+#include "apoio/MensagemMotor.h"
 #include "app/UJanelas.h"
 #include "cadastros/UCadEmpresa.h"
 #include "cadastros/UCadUnidade.h"
@@ -492,18 +493,17 @@ private slots:
     }
 
     // A registration that exists: the table refuses it (the register does not look first);
-    // the engine's message shows in brackets, the window stays open unsaved and nothing
-    // changes.
+    // the duplicate key is told, with the engine's message in brackets, the window stays open
+    // unsaved and nothing changes.
     void chaveExistente_data() {
         QTest::addColumn<QString>("cadastro");
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("mensagem");
+        const QString duplicada = "Já existe um registro com a mesma chave no banco de dados. [...]";
         QTest::newRow("empresa") << "empresa"
-                                 << "200000001"
-                                 << "UNIQUE constraint failed: KX_EMPRESA.emp_inscvlt";
+                                 << "200000001" << duplicada;
         QTest::newRow("unidade") << "unidade"
-                                 << "10"
-                                 << "UNIQUE constraint failed: KXUNIDADES.codunid";
+                                 << "10" << duplicada;
     }
     void chaveExistente() {
         QFETCH(QString, cadastro);
@@ -516,8 +516,10 @@ private slots:
         const Edicao edicao = Editar(c, Botao("botao0"), chave, "OUTRA");
         QVERIFY(!edicao.salvo);
         QVERIFY(edicao.visivelDepois);
-        QCOMPARE(caixas_->Mostradas(),
-                 (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro", kErroOperacao + mensagem.toStdString() + "]"}}));
+        QCOMPARE(caixas_->Mostradas().size(), size_t(1));
+        CaixaMostrada caixa = caixas_->Ultima();
+        caixa.texto = SemMensagemDoMotor(caixa.texto);
+        QCOMPARE(caixa, (CaixaMostrada{TipoCaixa::Erro, "Erro", kErroOperacao + mensagem.toStdString() + "]"}));
         QVERIFY(!dm_DatConn->adocon_korvex.EmTransacao());
         QCOMPARE(LinhasDaTabela(c), tabela);
         QCOMPARE(Linhas(lista), antes);

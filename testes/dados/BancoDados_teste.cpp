@@ -1,9 +1,12 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Erros.h"
 #include "comum/LetrasCp1252.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/DialetoJet.h"
+#include "dados/motor/MotorSQLite.h"
+#include "dados/motor/PadraoLike.h"
 
 #include <gtest/gtest.h>
 
@@ -204,17 +207,65 @@ TEST_F(BancoDadosTeste, FuncoesMidESwitch) {
     EXPECT_EQ(Um("SELECT SWITCH (null = 'P', 'Padrao', 'X' = 'P', 'Padrao') AS s", "s"), "");
 }
 
-TEST_F(BancoDadosTeste, ErrosTrazemAMensagemDoMotor) {
+// Each failure has its kind and the kind's Portuguese text with the engine's message after it; a
+// failure of no kind of its own (a trigger's refusal, a function of the program refusing its
+// arguments) carries its own message as it stands.
+TEST_F(BancoDadosTeste, ErrosTrazemOTipoEAMensagemDoMotor) {
     conexao.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('1', 'A')");
-    try {
-        conexao.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('1', 'B')");
-        FAIL() << "inserção duplicada aceita";
-    } catch (const ErroBanco& e) {
-        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+    conexao.ExecutarNativo("CREATE TRIGGER recusa BEFORE DELETE ON KX_EMPRESA BEGIN SELECT RAISE(ABORT, "
+                           "'registro protegido'); END");
+    const std::string recusada = "O banco de dados recusou a instrução SQL. [...]";
+    const std::tuple<const char*, TipoFalhaBanco, std::string> casos[] = {
+        {"INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('1', 'B')", TipoFalhaBanco::ChaveDuplicada,
+         "Já existe um registro com a mesma chave no banco de dados. [...]"},
+        {"SELEC nada", TipoFalhaBanco::InstrucaoRecusada, recusada},
+        {"SELECT * FROM TABELA_QUE_NAO_EXISTE", TipoFalhaBanco::InstrucaoRecusada, recusada},
+        {"SELECT * FROM KX_EMPRESA WHERE emp_inscvlt = 'sem fim", TipoFalhaBanco::InstrucaoRecusada, recusada},
+        {" ; ", TipoFalhaBanco::InstrucaoRecusada, "A instrução SQL está vazia."},
+        {"DELETE FROM KX_EMPRESA", TipoFalhaBanco::Outra, "registro protegido"},
+        {"SELECT mid('abc', 0, 1)", TipoFalhaBanco::Outra, "Invalid procedure call or argument (mid)"},
+        {"SELECT 1 WHERE 'a' LIKE '[a'", TipoFalhaBanco::Outra,
+         "Padrão inválido no LIKE: \"[\" sem o \"]\" que fecha a lista (para procurar o próprio \"[\", use "
+         "\"[[]\")."},
+    };
+    for (const auto& [sql, tipo, mensagem] : casos) {
+        try {
+            conexao.Executar(sql);
+            ADD_FAILURE() << "aceita: " << sql;
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.Tipo(), tipo) << sql;
+            EXPECT_EQ(SemMensagemDoMotor(e.what()), mensagem) << sql;
+        }
     }
-    EXPECT_THROW(conexao.Executar("SELEC nada"), ErroBanco);
-    EXPECT_THROW(conexao.Executar("SELECT * FROM TABELA_QUE_NAO_EXISTE"), ErroBanco);
-    EXPECT_THROW(conexao.Executar("SELECT * FROM KX_EMPRESA WHERE emp_inscvlt = 'sem fim"), ErroBanco);
+    EXPECT_EQ(Um("SELECT emp_razao FROM KX_EMPRESA", "emp_razao"), "A");
+}
+
+// A function of the program known to a connection before it opens and again after it opens anew.
+TEST_F(BancoDadosTeste, FuncoesDoProgramaValemEmCadaAbertura) {
+    TConexao outra;
+    outra.RegistrarFuncao({"dobro", 1, [](const std::vector<ValorBanco>& a) -> ValorBanco {
+                               if (std::holds_alternative<std::monostate>(a[0])) {
+                                   return {};
+                               }
+                               if (!std::holds_alternative<int64_t>(a[0])) {
+                                   throw ErroConversao("dobro de um número só");
+                               }
+                               return std::get<int64_t>(a[0]) * 2;
+                           }});
+    for (int vez = 0; vez < 2; ++vez) {
+        ambiente.Conectar(outra);
+        EXPECT_EQ(TConsulta(&outra).Abrir("SELECT dobro(21) AS d").Texto("d"), "42");
+        EXPECT_TRUE(TConsulta(&outra).Abrir("SELECT dobro(null) AS d").Nulo("d"));
+        try {
+            TConsulta(&outra).Abrir("SELECT dobro('x') AS d");
+            ADD_FAILURE() << "argumento recusado aceito";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.Tipo(), TipoFalhaBanco::Outra);
+            EXPECT_STREQ(e.what(), "dobro de um número só");
+        }
+        outra.Fechar();
+    }
+    EXPECT_THROW(TConsulta(&conexao).Abrir("SELECT dobro(1) AS d"), ErroBanco);
 }
 
 TEST_F(BancoDadosTeste, TransacoesESegundaConexaoVeSoOConfirmado) {
@@ -246,6 +297,20 @@ TEST_F(BancoDadosTeste, TransacoesESegundaConexaoVeSoOConfirmado) {
     EXPECT_EQ(contar(leitura), 1);
 }
 
+// A reading transaction sees one picture of the database while another connection writes on.
+TEST_F(BancoDadosTeste, LeituraVeUmaSoFotografia) {
+    TConexao escrita;
+    ambiente.Conectar(escrita);
+    auto contar = [&] { return TConsulta(&conexao).Abrir("SELECT count(*) AS n FROM KX_EMPRESA").Inteiro("n"); };
+    conexao.Motor().IniciarLeitura();
+    EXPECT_TRUE(conexao.EmTransacao());
+    EXPECT_EQ(contar(), 0);
+    escrita.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('1', 'A')");
+    EXPECT_EQ(contar(), 0);
+    conexao.ConfirmarTransacao();
+    EXPECT_EQ(contar(), 1);
+}
+
 TEST(BancoDadosCifrado, ArquivoSoAbreComASenha) {
     AmbienteTeste ambiente;
     std::ifstream f(ambiente.Banco(), std::ios::binary);
@@ -254,11 +319,15 @@ TEST(BancoDadosCifrado, ArquivoSoAbreComASenha) {
     EXPECT_NE(cabecalho, std::string("SQLite format 3\0", 16));
 
     TConexao errada;
+    const std::string naoEhBanco = "Não foi possível abrir o banco de dados " + ambiente.Banco().string() +
+                                   ". O arquivo não é um banco de dados do programa, está danificado ou foi protegido "
+                                   "com outra senha. [...]";
     try {
         errada.Abrir(ambiente.Banco().string(), "outra-senha");
         FAIL() << "senha errada aceita";
     } catch (const ErroBanco& e) {
-        EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Tipo(), TipoFalhaBanco::NaoEhBanco);
+        EXPECT_EQ(SemMensagemDoMotor(e.what()), naoEhBanco);
     }
     EXPECT_FALSE(errada.Conectada());
     EXPECT_THROW(errada.Abrir((ambiente.Raiz() / "nao-existe.db").string(), "x"), ErroBanco);
@@ -276,7 +345,7 @@ TEST(BancoDadosCifrado, AberturaNoPrimeiroUso) {
             TConsulta(&adiada).Abrir("SELECT count(*) AS n FROM KX_EMPRESA");
             FAIL() << "senha errada aceita";
         } catch (const ErroBanco& e) {
-            EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
+            EXPECT_EQ(e.Tipo(), TipoFalhaBanco::NaoEhBanco);
         }
     }
     adiada.AbrirAoUsar(ambiente.Banco().string(), kSenhaBanco);
@@ -285,14 +354,15 @@ TEST(BancoDadosCifrado, AberturaNoPrimeiroUso) {
 }
 
 TEST(DialetoJet, TraducaoDeixaLiteraisComoParametros) {
-    auto t = TraduzirSQL(" UPDATE KX_EMPRESA T1    SET T1.emp_razao = 'T1.a'  WHERE T1.emp_inscvlt = '9' AND x = 5");
+    auto t = TraduzirSQL(" UPDATE KX_EMPRESA T1    SET T1.emp_razao = 'T1.a'  WHERE T1.emp_inscvlt = '9' AND x = 5",
+                         SaidaSQLite());
     EXPECT_EQ(t.texto, " UPDATE KX_EMPRESA    SET emp_razao = ? COLLATE JET  WHERE rowid IN (SELECT T1.rowid FROM "
                        "KX_EMPRESA AS T1 WHERE T1.emp_inscvlt = ? COLLATE JET AND x = ?)");
     ASSERT_EQ(t.parametros.size(), 3u);
     EXPECT_EQ(std::get<std::string>(t.parametros[0]), "T1.a");
     EXPECT_EQ(std::get<int64_t>(t.parametros[2]), 5);
-    EXPECT_EQ(TraduzirSQL("SELECT a FROM t ORDER BY 1").texto, "SELECT a FROM t ORDER BY 1");
-    EXPECT_EQ(TraduzirSQL(" DELETE    FROM KX_ERRO T1  WHERE T1.exp_codprod = 3").texto,
+    EXPECT_EQ(TraduzirSQL("SELECT a FROM t ORDER BY 1", SaidaSQLite()).texto, "SELECT a FROM t ORDER BY 1");
+    EXPECT_EQ(TraduzirSQL(" DELETE    FROM KX_ERRO T1  WHERE T1.exp_codprod = 3", SaidaSQLite()).texto,
               " DELETE FROM KX_ERRO  WHERE rowid IN (SELECT T1.rowid FROM KX_ERRO AS T1 WHERE T1.exp_codprod = ?)");
 }
 

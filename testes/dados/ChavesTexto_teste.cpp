@@ -9,6 +9,7 @@
 #include "dados/DialetoJet.h"
 #include "dados/Esquema.h"
 #include "dados/SelAccessUsoGeral.h"
+#include "dados/motor/MotorSQLite.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,18 @@ TEST(ChaveJet, TextosIguaisDepoisDeAparadosTemAMesmaChave) {
 
 TEST(DialetoJet, ComparacaoAparadaDeTextoComChaveGanhaAChave) {
     const auto t = TraduzirSQL(
-        " SELECT * FROM KX_EXPINSUMO T1 WHERE T1.exp_codprod = 1 AND TRIM(T1.exp_descins) = ' Ação ' AND x = 2");
+        " SELECT * FROM KX_EXPINSUMO T1 WHERE T1.exp_codprod = 1 AND TRIM(T1.exp_descins) = ' Ação ' AND x = 2",
+        SaidaSQLite());
     EXPECT_EQ(t.texto, " SELECT * FROM KX_EXPINSUMO T1 WHERE T1.exp_codprod = ? AND (chave_jet(T1.exp_descins) = ? "
                        "AND TRIM(T1.exp_descins) = ? COLLATE JET) AND x = ?");
     ASSERT_EQ(t.parametros.size(), 4u);
     EXPECT_EQ(std::get<int64_t>(t.parametros[1]), ChaveJet("Ação"));
     EXPECT_EQ(std::get<std::string>(t.parametros[2]), " Ação ");
-    EXPECT_EQ(
-        TraduzirSQL("SELECT * FROM KX_EXPINSUMO AS A WHERE (TRIM(A.exp_espetec) = 'x') OR a.exp_codins = 2").texto,
-        "SELECT * FROM KX_EXPINSUMO AS A WHERE ((chave_jet(A.exp_espetec) = ? AND TRIM(A.exp_espetec) = ? "
-        "COLLATE JET)) OR a.exp_codins = ?");
+    EXPECT_EQ(TraduzirSQL("SELECT * FROM KX_EXPINSUMO AS A WHERE (TRIM(A.exp_espetec) = 'x') OR a.exp_codins = 2",
+                          SaidaSQLite())
+                  .texto,
+              "SELECT * FROM KX_EXPINSUMO AS A WHERE ((chave_jet(A.exp_espetec) = ? AND TRIM(A.exp_espetec) = ? "
+              "COLLATE JET)) OR a.exp_codins = ?");
 
     // Left as they are (literals bound as always): a column without a key, a table without keys, a
     // qualifier that is not the keyed table, and comparisons that do not stand whole as a term.
@@ -64,7 +67,7 @@ TEST(DialetoJet, ComparacaoAparadaDeTextoComChaveGanhaAChave) {
     };
     for (const char* jet : intocados) {
         const std::string esperado = std::regex_replace(jet, std::regex("'[a-z]'"), "? COLLATE JET");
-        EXPECT_EQ(TraduzirSQL(jet).texto, esperado) << jet;
+        EXPECT_EQ(TraduzirSQL(jet, SaidaSQLite()).texto, esperado) << jet;
     }
 }
 

@@ -1,8 +1,12 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Erros.h"
+#include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/DelAccessUsoGeral.h"
+#include "dados/Esquema.h"
 #include "dados/InsAccessUsoGeral.h"
+#include "dados/SelAccessUsoGeral.h"
 #include "dados/UpdAccessUsoGeral.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +215,8 @@ TEST_F(ComandosTeste, ErrosDoBancoChegamAoChamador) {
         InsereEmpresa("200000001", "OUTRA");
         FAIL() << "chave repetida aceita";
     } catch (const ErroBanco& e) {
-        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Tipo(), TipoFalhaBanco::ChaveDuplicada);
+        EXPECT_EQ(SemMensagemDoMotor(e.what()), "Já existe um registro com a mesma chave no banco de dados. [...]");
     }
     EXPECT_EQ(Ler("SELECT emp_razao FROM KX_EMPRESA").Texto("emp_razao"), "ACME");
 
@@ -225,6 +230,36 @@ TEST_F(ComandosTeste, ErrosDoBancoChegamAoChamador) {
     EXPECT_EQ(Contar("KX_EXPPRODUTO"), 0);
     EXPECT_EQ(Contar("KX_EXPINSUMO"), 0);
     EXPECT_EQ(Contar("KX_EMPRESA"), 1);
+}
+
+// A source and a target database open at once: each statement runs on the connection it is given,
+// and the modules' own queries (bound here to the source) keep their last statement.
+TEST_F(ComandosTeste, DuasConexoesAbertasAoMesmoTempo) {
+    using namespace SelAccessUsoGeral;
+    TAccessSel sel;
+    sel.DefineConexao(&conexao);
+    ASSERT_EQ(InsereEmpresa("200000001", "ORIGEM"), 1);
+    ASSERT_EQ(InsereProduto("200000001", "7", "1", "85287200", "1234", "001", "TV", "", "CC", "M1"), 1);
+    const std::string ultimaInsercao = InsAccessUsoGeral::Consulta()->SQL();
+
+    TConexao destino;
+    destino.Criar((ambiente.Raiz() / "destino.db").string(), kSenhaBanco);
+    CriarEsquema(destino);
+    EXPECT_EQ(InsereEmpresa("200000001", RazaoSocialEmpresa("200000001") + " COPIADA", &destino), 1);
+    const std::string codigo = std::to_string(ProximoCodigoProduto("200000001", &destino));
+    EXPECT_EQ(codigo, "1");
+    EXPECT_EQ(InsereProduto("200000001", codigo, "1", "85287200", "1234", "001", "TV", "", "CC", "M1", &destino), 1);
+    EXPECT_EQ(AlteraEmpresa("200000001", "DESTINO", &destino), 1);
+
+    EXPECT_EQ(RazaoSocialEmpresa("200000001", &destino), "DESTINO");
+    EXPECT_EQ(RazaoSocialEmpresa("200000001"), "ORIGEM");
+    EXPECT_TRUE(ExisteProdutoLE("200000001", "1234", "001", "TV", &destino));
+    EXPECT_EQ(ProximoCodigoProduto("200000001"), 8);
+    EXPECT_EQ(ProximoCodigoProduto("200000001", &destino), 2);
+    EXPECT_EQ(InsAccessUsoGeral::Consulta()->SQL(), ultimaInsercao);
+    EXPECT_EQ(ExcluiProduto("200000001", "1", &destino), 1);
+    EXPECT_EQ(QuantidadeProdutosEmpresa("200000001", &destino), 0);
+    EXPECT_EQ(QuantidadeProdutosEmpresa("200000001"), 1);
 }
 
 } // namespace

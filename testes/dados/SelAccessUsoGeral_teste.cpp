@@ -1,4 +1,5 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Erros.h"
 #include "dados/BancoDados.h"
 #include "dados/SelAccessUsoGeral.h"
@@ -222,7 +223,8 @@ TEST_F(SelAccessTeste, ErrosDoBancoChegamAoChamador) {
         EmpresaTemInsumos("200000001");
         FAIL() << "a tabela não existe";
     } catch (const ErroBanco& e) {
-        EXPECT_NE(std::string(e.what()).find("no such table: KX_EXPINSUMO"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Tipo(), TipoFalhaBanco::InstrucaoRecusada);
+        EXPECT_EQ(SemMensagemDoMotor(e.what()), "O banco de dados recusou a instrução SQL. [...]");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "apoio/AmbienteTeste.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 
@@ -69,7 +70,8 @@ TEST_F(AdminTeste, ReferenciasCarregaTudoOuNada) {
         {"ncm_codigo,ncm_descricao\n11111111,A\n", "falta a coluna \"uni_codigo\""},
         {"ncm_codigo,ncm_descricao,uni_codigo,extra\n", "a coluna \"extra\" não existe"},
         {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,\"sem fim,1\n", "aspas sem fechamento"},
-        {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,A,1\n11111111,B,1\n", "PRJ_NCM.csv, linha 3: UNIQUE"},
+        {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,A,1\n11111111,B,1\n",
+         "PRJ_NCM.csv, linha 3: Já existe um registro com a mesma chave no banco de dados. ["},
         {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,\xE7\xE3o,1\n", "não está em UTF-8"},
     };
     for (const auto& caso : ruins) {
@@ -145,12 +147,11 @@ TEST(AdminBancoRuim, ComandosSaemComStatus1EAMensagem) {
         std::string causa;
     };
     const std::string naoEhBanco = "O arquivo não é um banco de dados do programa, está danificado ou foi protegido "
-                                   "com outra senha. [file is encrypted or is not a database]";
+                                   "com outra senha. [...]";
     const Caso casos[] = {
         {BancoRuim::OutraSenha, naoEhBanco},
         {BancoRuim::Lixo, naoEhBanco},
-        {BancoRuim::Truncado,
-         "O arquivo do banco de dados está danificado ou incompleto. [database disk image is malformed]"},
+        {BancoRuim::Truncado, "O arquivo do banco de dados está danificado ou incompleto. [...]"},
     };
     for (const Caso& caso : casos) {
         AmbienteTeste ambiente;
@@ -159,11 +160,12 @@ TEST(AdminBancoRuim, ComandosSaemComStatus1EAMensagem) {
             "Não foi possível abrir o banco de dados " + CaminhoBancoListagem().string() + ". " + caso.causa + "\n";
         std::string saida;
         EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "sql 'SELECT count(*) FROM KX_EMPRESA'", saida), 1);
-        EXPECT_EQ(saida, "Erro: " + mensagem);
+        EXPECT_EQ(SemMensagemDoMotor(saida), "Erro: " + mensagem);
         EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "importar 200123456 1 /nao/existe.txt", saida), 1);
-        EXPECT_EQ(saida, "Erro conexão: Ocorreu um erro ao tentar efetuar a conexão com o banco!\nDescrição do "
-                         "erro:\n\n" +
-                             mensagem);
+        EXPECT_EQ(SemMensagemDoMotor(saida),
+                  "Erro conexão: Ocorreu um erro ao tentar efetuar a conexão com o banco!\nDescrição do "
+                  "erro:\n\n" +
+                      mensagem);
     }
 }
 

@@ -1,9 +1,10 @@
 // Fuzz target: the statement layer. The input is a statement and a text, split at the
 // first zero byte (without one, the whole input is both).
-//  - The statement is translated; when the engine prepares the translation, it holds as
-//    many parameters as the translation binds (no marker of the engine's own slipped
-//    through). It is only prepared, on a throwaway in-memory database with the tables
-//    of the listing, never run.
+//  - The statement goes through the Jet pass and the SQLite engine's output step; when the
+//    engine prepares the translation, it holds as many parameters as the translation binds (no
+//    marker of the engine's own slipped through). It is only prepared, on a throwaway in-memory
+//    database of the SQLite engine with the tables of the listing (a raw handle, with the
+//    engine's own registration of the program's functions), never run.
 //  - The text, quoted as the program quotes values, goes into statements of every shape
 //    the layer rewrites, on a real test database: it reaches the engine unchanged.
 
@@ -12,8 +13,8 @@
 #include "dados/BancoDados.h"
 #include "dados/DialetoJet.h"
 #include "dados/Esquema.h"
-
-#include <sqlite3.h>
+#include "dados/motor/FuncoesSQLite.h"
+#include "dados/motor/MotorSQLite.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +53,7 @@ void Esperar(bool condicao) {
 void ConferirTraducao(sqlite3* banco, std::string_view instrucao) {
     SQLTraduzido traduzido;
     try {
-        traduzido = TraduzirSQL(instrucao);
+        traduzido = TraduzirSQL(instrucao, SaidaSQLite());
     } catch (const ErroBanco&) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "apoio/AmbienteTeste.h"
 #include "apoio/EstruturaPropria.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/CaixasRoteiro.h"
 #include "dados/BancoDados.h"
 #include "dados/InfoGerais.h"
@@ -136,7 +137,7 @@ TEST_F(ImportacaoTeste, QualquerErroDesfazTodasAsLinhas) {
         // The wait for the other process is bounded; then nothing of this run is written.
         {"database in use by another process", Arquivo({arruela}),
          "O banco de dados está em uso por outro programa (outra cópia deste programa ou o korvex-admin). Espere que "
-         "ele termine e repita a operação. [database is locked]",
+         "ele termine e repita a operação. [...]",
          0, true},
     };
     const auto antes = InsumosDoProduto(conexao, kProdutoComInsumos);
@@ -149,10 +150,11 @@ TEST_F(ImportacaoTeste, QualquerErroDesfazTodasAsLinhas) {
         }
         EXPECT_EQ(Importar(caso.arquivo), TResultadoImportacao::Falhou) << caso.nome;
         escritor.reset();
-        EXPECT_EQ(importacao.MensagemErro(), caso.mensagem) << caso.nome;
-        EXPECT_EQ(caixas.Ultima(),
-                  (CaixaMostrada{TipoCaixa::Erro, "Erro",
-                                 "Houve um erro ao executar esta operação! \n\n[" + caso.mensagem + "]"}))
+        EXPECT_EQ(SemMensagemDoMotor(importacao.MensagemErro()), caso.mensagem) << caso.nome;
+        CaixaMostrada ultima = caixas.Ultima();
+        ultima.texto = SemMensagemDoMotor(ultima.texto);
+        EXPECT_EQ(ultima, (CaixaMostrada{TipoCaixa::Erro, "Erro",
+                                         "Houve um erro ao executar esta operação! \n\n[" + caso.mensagem + "]"}))
             << caso.nome;
         EXPECT_EQ(caixas.Mostradas().size(), 2u) << caso.nome << ": the question and the error box only";
         EXPECT_EQ(passos, caso.linhasGravadas) << caso.nome;

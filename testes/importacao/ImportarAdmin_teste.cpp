@@ -2,6 +2,7 @@
 
 #include "apoio/AmbienteTeste.h"
 #include "apoio/EstruturaPropria.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 
@@ -105,9 +106,10 @@ TEST_F(ImportarAdminTeste, DiscoQueEncheNoMeioDesfazTudo) {
                             saida, discoCheio),
               1);
 
-    EXPECT_THAT(saida, ::testing::EndsWith("Erro: Houve um erro ao executar esta operação! \n\n[Erro de leitura ou "
-                                           "gravação no disco do banco de dados (o disco pode estar cheio ou com "
-                                           "defeito). [disk I/O error]]\n"));
+    EXPECT_THAT(
+        SemMensagemDoMotor(saida),
+        ::testing::EndsWith("Erro: Houve um erro ao executar esta operação! \n\n[Erro de leitura ou gravação no "
+                            "disco do banco de dados (o disco pode estar cheio ou com defeito). [...]]\n"));
     TConexao c;
     ambiente.Conectar(c);
     TConsulta q(&c);

@@ -4,6 +4,7 @@
 
 #include "apoio/AmbienteTeste.h"
 #include "apoio/JanelaModal.h"
+#include "apoio/MensagemMotor.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Erros.h"
 #include "dados/DatConn.h"
@@ -328,8 +329,11 @@ private slots:
             conexao.ExecutarNativo("ALTER TABLE KX_MOEDA RENAME TO KX_MOEDA_FORA");
             Buscar(janela, 0, 1, "real");
             conexao.ExecutarNativo("ALTER TABLE KX_MOEDA_FORA RENAME TO KX_MOEDA");
-            QCOMPARE(caixas_.Mostradas(),
-                     (std::vector<CaixaMostrada>{{TipoCaixa::Erro, "Erro", "no such table: KX_MOEDA"}}));
+            QCOMPARE(caixas_.Mostradas().size(), size_t(1));
+            CaixaMostrada caixa = caixas_.Ultima();
+            caixa.texto = SemMensagemDoMotor(caixa.texto);
+            QCOMPARE(caixa,
+                     (CaixaMostrada{TipoCaixa::Erro, "Erro", "O banco de dados recusou a instrução SQL. [...]"}));
             QCOMPARE(QApplication::activeModalWidget(), janela);
             QVERIFY(janela->isVisible());
 

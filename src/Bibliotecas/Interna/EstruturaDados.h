@@ -108,12 +108,8 @@ public:
     int LinhasAfetadas() const override;
 
 private:
-    void RegistrarFuncoes();
-
-    TConexao& conexao_;
     std::string classeDono_;
     std::unique_ptr<TConsulta> consulta_;
-    const void* funcoesRegistradas_ = nullptr;
 };
 
 // An open query of the program (TConsulta) as a result that records read from.

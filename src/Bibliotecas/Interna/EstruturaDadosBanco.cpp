@@ -6,60 +6,30 @@
 #include "comum/Erros.h"
 #include "comum/Numeros.h"
 
-#include <sqlcipher/sqlite3.h>
-
 namespace {
 
-std::string TextoDoArgumento(sqlite3_value* valor) {
-    const unsigned char* texto = sqlite3_value_text(valor);
-    return texto ? reinterpret_cast<const char*>(texto) : std::string();
-}
-
-// TO_NUMBER('1,5'): the number of a text with a decimal comma.
-void ParaNumero(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
-    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
-        sqlite3_result_null(contexto);
-        return;
-    }
-    try {
-        sqlite3_result_double(contexto, TextoParaNumero(TextoDoArgumento(argumentos[0])));
-    } catch (const ErroGeral& erro) {
-        sqlite3_result_error(contexto, erro.what(), -1);
-    }
-}
-
-// TO_DATE('dd/mm/yyyy hh:nn:ss', mask): the day count of the program's date text.
-void ParaData(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
-    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
-        sqlite3_result_null(contexto);
-        return;
-    }
-    try {
-        sqlite3_result_double(contexto, TextoParaDataHora(TextoDoArgumento(argumentos[0])));
-    } catch (const ErroGeral& erro) {
-        sqlite3_result_error(contexto, erro.what(), -1);
-    }
+// A function of the statements that reads a number from the text of its first argument; null
+// gives null, a text it cannot read refuses the statement with the reader's message.
+template <class Leitor> TFuncaoSQL Funcao(std::string nome, int argumentos, Leitor ler) {
+    return {std::move(nome), argumentos, [ler](const std::vector<ValorBanco>& valores) -> ValorBanco {
+                if (std::holds_alternative<std::monostate>(valores[0])) {
+                    return {};
+                }
+                return static_cast<double>(ler(ValorComoTexto(valores[0])));
+            }};
 }
 
 } // namespace
 
+// The connection learns TO_NUMBER('1,5') (the number of a text with a decimal comma) and
+// TO_DATE('dd/mm/yyyy hh:nn:ss', mask) (the day count of the program's date text).
 TConexaoEstruturaBanco::TConexaoEstruturaBanco(TConexao& conexao, std::string classeDono)
-    : conexao_(conexao), classeDono_(std::move(classeDono)), consulta_(std::make_unique<TConsulta>(&conexao)) {
-    RegistrarFuncoes();
+    : classeDono_(std::move(classeDono)), consulta_(std::make_unique<TConsulta>(&conexao)) {
+    conexao.RegistrarFuncao(Funcao("TO_NUMBER", 1, [](std::string_view t) { return TextoParaNumero(t); }));
+    conexao.RegistrarFuncao(Funcao("TO_DATE", 2, [](std::string_view t) { return TextoParaDataHora(t); }));
 }
 
 TConexaoEstruturaBanco::~TConexaoEstruturaBanco() = default;
-
-void TConexaoEstruturaBanco::RegistrarFuncoes() {
-    sqlite3* banco = conexao_.Handle();
-    if (!banco || funcoesRegistradas_ == banco) {
-        return;
-    }
-    const int opcoes = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(banco, "TO_NUMBER", 1, opcoes, nullptr, ParaNumero, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(banco, "TO_DATE", 2, opcoes, nullptr, ParaData, nullptr, nullptr, nullptr);
-    funcoesRegistradas_ = banco;
-}
 
 void TConexaoEstruturaBanco::FecharConsulta() {
     consulta_->Fechar();
@@ -70,7 +40,6 @@ void TConexaoEstruturaBanco::DefinirSQL(const std::string& texto) {
 }
 
 void TConexaoEstruturaBanco::ExecutarConsulta() {
-    RegistrarFuncoes();
     consulta_->ExecutarComando();
 }
 
