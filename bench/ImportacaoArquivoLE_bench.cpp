@@ -20,6 +20,7 @@
 #include "comum/Cp1252.h"
 #include "comum/RotinasUteis.h"
 #include "dados/BancoDados.h"
+#include "dados/motor/MotorSQLite.h"
 #include "dados/InfoGerais.h"
 #include "migracao/ImportacaoArquivoLE.h"
 
@@ -75,8 +76,8 @@ void EsvaziarListagem(TConexao& c) {
 class Insercao {
 public:
     Insercao(TConexao& c, const char* sql) : c_(c) {
-        if (sqlite3_prepare_v2(c.Handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Parar(sqlite3_errmsg(c.Handle()));
+        if (sqlite3_prepare_v2(BancoSQLite(c.Motor()), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            Parar(sqlite3_errmsg(BancoSQLite(c.Motor())));
         }
     }
     ~Insercao() { sqlite3_finalize(stmt_); }
@@ -96,7 +97,7 @@ public:
     }
     void Executar() {
         if (sqlite3_step(stmt_) != SQLITE_DONE) {
-            Parar(sqlite3_errmsg(c_.Handle()));
+            Parar(sqlite3_errmsg(BancoSQLite(c_.Motor())));
         }
         sqlite3_reset(stmt_);
         n_ = 0;

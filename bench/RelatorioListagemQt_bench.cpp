@@ -15,6 +15,7 @@
 #include "ApoioBench.h"
 #include "dados/DatConn.h"
 #include "dados/FonteListagem.h"
+#include "dados/motor/MotorSQLite.h"
 #include "listagem/RelatorioListagemQt.h"
 
 #include <QGuiApplication>
@@ -97,10 +98,10 @@ Resultado Limite(const fs::path& raiz, int produtos, const fs::path& destino) {
     setenv("KORVEX_RAIZ", raiz.c_str(), 1);
     TConexao conexao;
     conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
-    Leitura produto(conexao.Handle(), "SELECT exp_codprodvlt, exp_tipoprodvlt, exp_modprod, exp_ncmprod, codunid, "
+    Leitura produto(BancoSQLite(conexao.Motor()), "SELECT exp_codprodvlt, exp_tipoprodvlt, exp_modprod, exp_ncmprod, codunid, "
                                       "cus_codigo, mod_codemp FROM KX_EXPPRODUTO WHERE emp_inscvlt = ? AND "
                                       "exp_codprod = ?");
-    Leitura insumos(conexao.Handle(),
+    Leitura insumos(BancoSQLite(conexao.Motor()),
                     "SELECT exp_codins, exp_tipoins, exp_ncmins, exp_detinsvlt, exp_descins, exp_coeftec, codunid, "
                     "ins_codemp, exp_espetec FROM KX_EXPINSUMO WHERE emp_inscvlt = ? AND exp_codprod = ?");
     Resultado r;
