@@ -20,8 +20,8 @@
 #include "comum/Cp1252.h"
 #include "comum/RotinasUteis.h"
 #include "dados/BancoDados.h"
-#include "dados/motor/MotorSQLite.h"
 #include "dados/InfoGerais.h"
+#include "dados/motor/MotorSQLite.h"
 #include "migracao/ImportacaoArquivoLE.h"
 
 #include <sqlite3.h>

@@ -98,9 +98,10 @@ Resultado Limite(const fs::path& raiz, int produtos, const fs::path& destino) {
     setenv("KORVEX_RAIZ", raiz.c_str(), 1);
     TConexao conexao;
     conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
-    Leitura produto(BancoSQLite(conexao.Motor()), "SELECT exp_codprodvlt, exp_tipoprodvlt, exp_modprod, exp_ncmprod, codunid, "
-                                      "cus_codigo, mod_codemp FROM KX_EXPPRODUTO WHERE emp_inscvlt = ? AND "
-                                      "exp_codprod = ?");
+    Leitura produto(BancoSQLite(conexao.Motor()),
+                    "SELECT exp_codprodvlt, exp_tipoprodvlt, exp_modprod, exp_ncmprod, codunid, "
+                    "cus_codigo, mod_codemp FROM KX_EXPPRODUTO WHERE emp_inscvlt = ? AND "
+                    "exp_codprod = ?");
     Leitura insumos(BancoSQLite(conexao.Motor()),
                     "SELECT exp_codins, exp_tipoins, exp_ncmins, exp_detinsvlt, exp_descins, exp_coeftec, codunid, "
                     "ins_codemp, exp_espetec FROM KX_EXPINSUMO WHERE emp_inscvlt = ? AND exp_codprod = ?");

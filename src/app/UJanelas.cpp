@@ -18,5 +18,6 @@ void RegistrarJanelas() {
     TFMenu::RegistrarJanela<TFManterUnidade>(TFMenu::Janela::ManterUnidade);
     TFMenu::RegistrarJanela<TFVisualizarArquivoLE>(TFMenu::Janela::VisualizarArquivoLE);
     // The send record opens a listed file in the viewer.
-    RegistrarVisualizadorArquivoLE([](const std::string& caminho, QWidget*) { TFVisualizarArquivoLE::Exibir(caminho); });
+    RegistrarVisualizadorArquivoLE(
+        [](const std::string& caminho, QWidget*) { TFVisualizarArquivoLE::Exibir(caminho); });
 }
