@@ -24,34 +24,12 @@ namespace {
 
 constexpr const char* kUso = "Uso: korvex-admin gerar-le INSCRICAO (--pasta PASTA | --enviar) [--produtos C1,C2,...]";
 
-// A command line that cannot be run as given.
-class ErroUso : public ErroGeral {
-public:
-    using ErroGeral::ErroGeral;
-};
-
 struct PedidoGeracao {
     std::string inscricao;
     std::optional<std::string> pasta;          // only generate, into this folder
     bool enviar = false;                       // generate into the temporary folder and upload
     std::optional<std::set<int32_t>> produtos; // none: every product of the listing
 };
-
-std::set<int32_t> LerCodigos(const std::string& lista) {
-    std::set<int32_t> codigos;
-    size_t inicio = 0;
-    while (inicio <= lista.size()) {
-        const size_t fim = std::min(lista.find(',', inicio), lista.size());
-        const std::string codigo = lista.substr(inicio, fim - inicio);
-        try {
-            codigos.insert(TextoParaInteiro(codigo));
-        } catch (const ErroConversao&) {
-            throw ErroUso("Código de produto inválido em --produtos: \"" + codigo + "\".");
-        }
-        inicio = fim + 1;
-    }
-    return codigos;
-}
 
 PedidoGeracao LerArgumentos(const Argumentos& args) {
     PedidoGeracao pedido;
@@ -69,7 +47,7 @@ PedidoGeracao LerArgumentos(const Argumentos& args) {
         } else if (arg == "--enviar" && !pedido.enviar) {
             pedido.enviar = true;
         } else if (arg == "--produtos" && !pedido.produtos) {
-            pedido.produtos = LerCodigos(valor());
+            pedido.produtos = LerCodigosProdutos(valor());
         } else if (!arg.starts_with("--") && !temInscricao) {
             pedido.inscricao = arg;
             temInscricao = true;
@@ -80,9 +58,7 @@ PedidoGeracao LerArgumentos(const Argumentos& args) {
     if (!temInscricao) {
         throw ErroUso("Informe a inscrição da empresa.");
     }
-    if (pedido.inscricao.size() != 9 || pedido.inscricao.find_first_not_of("0123456789") != std::string::npos) {
-        throw ErroUso("Inscrição inválida: \"" + pedido.inscricao + "\". A inscrição Veltran tem 9 dígitos.");
-    }
+    VerificarInscricao(pedido.inscricao);
     if (pedido.enviar == pedido.pasta.has_value()) {
         throw ErroUso("Escolha --pasta PASTA (somente gerar) ou --enviar.");
     }
@@ -112,13 +88,37 @@ std::vector<ItemListaEnvio> ListaDeEnvio(const PedidoGeracao& pedido) {
     return lista;
 }
 
-// The data module for the length of the command, released before the program's globals go.
-struct ModuloDados {
-    ModuloDados() { dm_DatConn = std::make_unique<Tdm_DatConn>(); }
-    ~ModuloDados() { dm_DatConn.reset(); }
-};
-
 } // namespace
+
+std::set<int32_t> LerCodigosProdutos(const std::string& lista) {
+    std::set<int32_t> codigos;
+    size_t inicio = 0;
+    while (inicio <= lista.size()) {
+        const size_t fim = std::min(lista.find(',', inicio), lista.size());
+        const std::string codigo = lista.substr(inicio, fim - inicio);
+        try {
+            codigos.insert(TextoParaInteiro(codigo));
+        } catch (const ErroConversao&) {
+            throw ErroUso("Código de produto inválido em --produtos: \"" + codigo + "\".");
+        }
+        inicio = fim + 1;
+    }
+    return codigos;
+}
+
+void VerificarInscricao(const std::string& inscricao) {
+    if (inscricao.size() != 9 || inscricao.find_first_not_of("0123456789") != std::string::npos) {
+        throw ErroUso("Inscrição inválida: \"" + inscricao + "\". A inscrição Veltran tem 9 dígitos.");
+    }
+}
+
+ModuloDados::ModuloDados() {
+    dm_DatConn = std::make_unique<Tdm_DatConn>();
+}
+
+ModuloDados::~ModuloDados() {
+    dm_DatConn.reset();
+}
 
 int ComandoGerarLE(const Argumentos& args) {
     PedidoGeracao pedido;

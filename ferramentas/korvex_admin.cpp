@@ -31,6 +31,8 @@ const Comando kComandos[] = {
      "modelo-planilha ARQUIVO.xlsx       grava a planilha \"Insumos\" vazia, para preencher e importar"},
     {"sql", ComandoSQL, "sql \"INSTRUÇÃO\"            executa uma instrução no dialeto do programa e mostra as linhas"},
     {"gerar-le", ComandoGerarLE, "gerar-le INSCRICAO (--pasta PASTA | --enviar) [--produtos C1,C2,...]"},
+    {"planilha", ComandoPlanilha,
+     "planilha INSCRICAO ARQUIVO [--produtos C1,C2,...]  grava a listagem numa planilha .xlsx ou num .csv"},
     {"copia-seguranca", ComandoCopiaSeguranca,
      "copia-seguranca DESTINO    copia o banco (também com o programa aberto) para um arquivo ou pasta"},
     {"restaurar", ComandoRestaurar,
