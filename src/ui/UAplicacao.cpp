@@ -6,9 +6,14 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
+#include <clocale>
 #include <exception>
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt has just taken the user's locale for the C library too: under Brazilian settings its
+    // strtod would read "1.5" as 1 and printf write "1,5", in statements and files whose numbers
+    // have a decimal point. Texts shown to the user keep their own Brazilian formats.
+    std::setlocale(LC_NUMERIC, "C");
     setApplicationName("KORVEX");
     setApplicationDisplayName("KORVEX");
     // The platform's own dialogs (file and folder choosers) speak Portuguese too.
