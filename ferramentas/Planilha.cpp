@@ -62,8 +62,6 @@ int ComandoPlanilha(const Argumentos& args) {
     }
     const ResumoPlanilha resumo =
         GravarPlanilhaListagem(*dm_DatConn->qry_sel.Conexao(), pedido.inscricao, pedido.arquivo, pedido.produtos);
-    std::cout << "Planilha gravada em " << pedido.arquivo << ": " << resumo.produtos
-              << (resumo.produtos == 1 ? " produto e " : " produtos e ") << resumo.insumos
-              << (resumo.insumos == 1 ? " insumo.\n" : " insumos.\n");
+    std::cout << TextoPlanilhaGravada(pedido.arquivo, resumo) << "\n";
     return 0;
 }

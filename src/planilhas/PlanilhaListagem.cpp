@@ -467,3 +467,9 @@ ResumoPlanilha GravarPlanilhaListagem(TConexao& conexao, const std::string& insc
     LerListagem(conexao, pedido, *escritor);
     return escritor->resumo;
 }
+
+std::string TextoPlanilhaGravada(const std::string& arquivo, const ResumoPlanilha& resumo) {
+    return "Planilha gravada em " + arquivo + ": " + std::to_string(resumo.produtos) +
+           (resumo.produtos == 1 ? " produto e " : " produtos e ") + std::to_string(resumo.insumos) +
+           (resumo.insumos == 1 ? " insumo." : " insumos.");
+}

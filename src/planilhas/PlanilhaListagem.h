@@ -47,3 +47,6 @@ struct ResumoPlanilha {
 // when it cannot be written. Nothing is left of the file on any failure.
 ResumoPlanilha GravarPlanilhaListagem(TConexao& conexao, const std::string& inscricao, const std::string& arquivo,
                                       const std::optional<std::vector<int32_t>>& produtos = std::nullopt);
+
+// "Planilha gravada em ARQUIVO: 3 produtos e 28 insumos."
+std::string TextoPlanilhaGravada(const std::string& arquivo, const ResumoPlanilha& resumo);

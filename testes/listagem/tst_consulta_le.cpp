@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(janela_->LTitJan->text(), "Manutenção da Listagem de Exportação");
         QCOMPARE(janela_->frameGeometry(), janela_->screen()->availableGeometry());
         for (int n = 0; n < 10; ++n) {
-            QCOMPARE(janela_->Botao(n)->isVisible(), n == 0 || n == 1 || n == 3 || n == 5 || n == 9);
+            QCOMPARE(janela_->Botao(n)->isVisible(), n == 0 || n == 1 || n == 3 || n == 5 || n == 7 || n == 9);
         }
         QCOMPARE(janela_->GroupBox1->title(), " Filtro de Pesquisa");
         QCOMPARE(janela_->Label1->text(), "Insc. Veltran");
