@@ -128,21 +128,32 @@ void TextoDaCelula(std::string_view texto, bool xml, std::string& saida) {
     }
 }
 
-// How many characters wide the text shows: its longest line.
-size_t LarguraTexto(std::string_view texto) {
-    size_t largura = 0;
-    for (size_t inicio = 0; inicio <= texto.size();) {
-        const size_t fim = std::min(texto.find('\n', inicio), texto.size());
-        largura = std::max(largura, TamanhoUtf8(texto.substr(inicio, fim - inicio)));
-        inicio = fim + 1;
-    }
-    return largura;
-}
-
 // A column as wide as its widest cell, in characters, within these bounds: the header with its
 // filter button, and a width that still leaves room for other columns on the screen.
 constexpr size_t kFolgaCabecalho = 3;
 constexpr size_t kLarguraMaxima = 80;
+// A row of several lines of text is as tall as they are (spreadsheet programs do not all work
+// that out when they open the file), up to the most a row can be.
+constexpr double kAlturaLinhaTexto = 15; // points, a line of the default font
+constexpr size_t kMaximoLinhasTexto = 27;
+
+// How the text shows: its longest line, in characters, and its lines once they wrap at the
+// widest a column gets.
+struct Medidas {
+    size_t largura = 0;
+    size_t linhas = 0;
+};
+Medidas MedirTexto(std::string_view texto) {
+    Medidas m;
+    for (size_t inicio = 0; inicio <= texto.size();) {
+        const size_t fim = std::min(texto.find('\n', inicio), texto.size());
+        const size_t largura = TamanhoUtf8(texto.substr(inicio, fim - inicio));
+        m.largura = std::max(m.largura, largura);
+        m.linhas += std::max<size_t>(1, (largura + kLarguraMaxima - 1) / kLarguraMaxima);
+        inicio = fim + 1;
+    }
+    return m;
+}
 
 // One sheet of the workbook, written row after row.
 class Aba {
@@ -166,6 +177,7 @@ public:
                             "vez, ou grave a listagem em um arquivo .csv.");
         }
         ++linha_;
+        linhasDaLinha_ = 1;
     }
 
     void Escrever(size_t coluna, const Valor& valor, const TFormatosPlanilha& formatos) {
@@ -177,10 +189,18 @@ public:
                 return;
             }
             TextoDaCelula(valor.texto, true, texto_);
-            largura = LarguraTexto(texto_);
-            Verificar(
-                worksheet_write_string(folha_, linha_, k, texto_.c_str(),
-                                       texto_.find('\n') == std::string::npos ? formatos.texto : formatos.quebra));
+            if (texto_.find('\n') == std::string::npos) {
+                largura = TamanhoUtf8(texto_);
+                Verificar(worksheet_write_string(folha_, linha_, k, texto_.c_str(), formatos.texto));
+            } else {
+                const Medidas medidas = MedirTexto(texto_);
+                largura = medidas.largura;
+                Verificar(worksheet_write_string(folha_, linha_, k, texto_.c_str(), formatos.quebra));
+                if (medidas.linhas > linhasDaLinha_) {
+                    linhasDaLinha_ = std::min(medidas.linhas, kMaximoLinhasTexto);
+                    Verificar(worksheet_set_row(folha_, linha_, kAlturaLinhaTexto * double(linhasDaLinha_), nullptr));
+                }
+            }
             break;
         case Valor::Tipo::Inteiro:
             largura = Fixo(valor.numero).size();
@@ -217,7 +237,8 @@ private:
 
     const char* nome_;
     lxw_worksheet* folha_;
-    lxw_row_t linha_ = 0; // the row written last; the header is row 0
+    lxw_row_t linha_ = 0;      // the row written last; the header is row 0
+    size_t linhasDaLinha_ = 1; // how many lines of text that row is tall
     std::vector<size_t> larguras_;
     std::vector<lxw_format*> formatos_;
     std::string texto_; // the cell's text, kept from one cell to the next

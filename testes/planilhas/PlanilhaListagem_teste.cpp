@@ -251,6 +251,11 @@ void ConferirPastaDeTrabalho(const fs::path& arquivo) {
         "                assert c.number_format == '0.0000000', onde\n"
         "            else:\n"
         "                assert c.data_type == 'n' and c.value == valor and c.number_format == 'General', onde\n"
+        // A row of several lines of text is as tall as they are, once they wrap at 80 characters.
+        "        textos = [v for v in esperada if isinstance(v, str) and '\\n' in v]\n"
+        "        quantas = max([sum(max(1, -(-len(l) // 80)) for l in v.split('\\n')) for v in textos], default=1)\n"
+        "        altura = ws.row_dimensions[r].height\n"
+        "        assert altura == (15 * min(quantas, 27) if quantas > 1 else None), (ws.title, r, altura)\n"
         "    for k, nome in enumerate(cabecalho, start=1):\n"
         "        coluna = get_column_letter(k)\n"
         "        maior = max([largura(l[k - 1]) + 1 for l in linhas[1:]] + [len(nome) + 3])\n"
