@@ -36,7 +36,7 @@ struct ColunaProduto {
 const ColunaProduto kColunasProduto[] = {
     {kColunaCodProd, nullptr},
     {kColunaCodProdVlt, &ProdutoListagem::exp_codprodvlt},
-    {"Tipo do Produto", &ProdutoListagem::exp_tipoprodvlt},
+    {"Cód. Tipo do Produto", &ProdutoListagem::exp_tipoprodvlt},
     {"NCM do Produto", &ProdutoListagem::exp_ncmprod},
     {"Modelo do Produto", &ProdutoListagem::exp_modprod},
     {"Unidade do Produto", &ProdutoListagem::codunid},

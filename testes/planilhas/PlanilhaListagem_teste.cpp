@@ -158,7 +158,7 @@ std::string Lista(const std::vector<std::string>& textos) {
     return "[" + lista + "]";
 }
 
-const std::vector<std::string> kColunasProduto = {"Cód. Produto",    "Cód. Prod. Vlt.",    "Tipo do Produto",
+const std::vector<std::string> kColunasProduto = {"Cód. Produto",    "Cód. Prod. Vlt.",    "Cód. Tipo do Produto",
                                                   "NCM do Produto",  "Modelo do Produto",  "Unidade do Produto",
                                                   "Centro de Custo", "Cód. Modelo Empresa"};
 const std::vector<std::string> kColunasInsumo = {
