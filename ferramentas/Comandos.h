@@ -21,6 +21,7 @@ int ComandoImportar(const Argumentos& args);
 int ComandoGerarLE(const Argumentos& args);
 int ComandoValidar(const Argumentos& args);
 int ComandoModeloPlanilha(const Argumentos& args);
+int ComandoPlanilha(const Argumentos& args);
 int ComandoCopiaSeguranca(const Argumentos& args);
 int ComandoRestaurar(const Argumentos& args);
 int ComandoVerificar(const Argumentos& args);

@@ -34,6 +34,8 @@ const Comando kComandos[] = {
     {"importar-le", ComandoImportarLE,
      "importar-le ARQUIVO... [--razao \"RAZÃO SOCIAL\"] [--substituir]\n"
      "                             importa os produtos e insumos de arquivos LE de uma empresa"},
+    {"planilha", ComandoPlanilha,
+     "planilha INSCRICAO ARQUIVO [--produtos C1,C2,...]  grava a listagem numa planilha .xlsx ou num .csv"},
     {"copia-seguranca", ComandoCopiaSeguranca,
      "copia-seguranca DESTINO    copia o banco (também com o programa aberto) para um arquivo ou pasta"},
     {"restaurar", ComandoRestaurar,

@@ -15,6 +15,7 @@ PACOTES=(
     python3-pyftpdlib poppler-utils
     dpkg-dev desktop-file-utils
     xvfb xauth x11-apps imagemagick fonts-dejavu-core
+    locales
 )
 
 faltando=()

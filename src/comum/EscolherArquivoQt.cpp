@@ -42,8 +42,18 @@ QStringList Escolher(const DialogoArquivo& dialogo, const std::string& caminho, 
     janela.setObjectName(QString::fromStdString(dialogo.nome));
     janela.setAcceptMode(dialogo.salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     janela.setFileMode(dialogo.salvar ? QFileDialog::AnyFile : modo);
-    janela.setNameFilters(FiltrosQt(dialogo.filtro));
+    const QStringList filtros = FiltrosQt(dialogo.filtro);
+    janela.setNameFilters(filtros);
     janela.setDefaultSuffix(Sufixo(dialogo.extensaoPadrao));
+    // A name typed without an extension takes that of the type of file chosen in the dialog.
+    QObject::connect(&janela, &QFileDialog::filterSelected, &janela,
+                     [&janela, filtros, pares = LerFiltro(dialogo.filtro)](const QString& filtro) {
+                         const qsizetype k = filtros.indexOf(filtro);
+                         const QString sufixo = k >= 0 ? Sufixo(pares[k].mascaras.front()) : QString();
+                         if (!sufixo.isEmpty() && !sufixo.contains('*')) {
+                             janela.setDefaultSuffix(sufixo);
+                         }
+                     });
 
     const QFileInfo inicio(QString::fromStdString(caminho));
     if (!caminho.empty() && inicio.isDir()) {

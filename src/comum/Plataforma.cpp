@@ -4,7 +4,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <locale.h>
 #else
+#include <locale.h>
 #include <unistd.h>
 #endif
 
@@ -39,3 +41,43 @@ bool GravarNoDisco(std::FILE* arquivo) {
     return fsync(fileno(arquivo)) == 0;
 #endif
 }
+
+#ifdef _WIN32
+struct TNumerosComPonto::Estado {
+    int modo;           // the thread's locale mode before
+    std::string numero; // its numbers' locale before
+};
+
+TNumerosComPonto::TNumerosComPonto()
+    : estado_(new Estado{_configthreadlocale(_ENABLE_PER_THREAD_LOCALE), setlocale(LC_NUMERIC, nullptr)}) {
+    setlocale(LC_NUMERIC, "C");
+}
+
+TNumerosComPonto::~TNumerosComPonto() {
+    setlocale(LC_NUMERIC, estado_->numero.c_str());
+    _configthreadlocale(estado_->modo);
+}
+#else
+struct TNumerosComPonto::Estado {
+    locale_t local = nullptr;    // the thread's locale while the object lives
+    locale_t anterior = nullptr; // the one it had before
+};
+
+TNumerosComPonto::TNumerosComPonto() : estado_(new Estado) {
+    // The thread's locale as it is, with only the numbers taken from "C".
+    if (locale_t base = duplocale(uselocale(nullptr))) {
+        if ((estado_->local = newlocale(LC_NUMERIC_MASK, "C", base))) {
+            estado_->anterior = uselocale(estado_->local);
+        } else {
+            freelocale(base);
+        }
+    }
+}
+
+TNumerosComPonto::~TNumerosComPonto() {
+    if (estado_->local) {
+        uselocale(estado_->anterior);
+        freelocale(estado_->local);
+    }
+}
+#endif

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // The folder that stands for C:\ (no trailing separator).
@@ -22,6 +23,21 @@ std::string PastaTemporaria();
 // file given its final name after this survives a crash whole. False, with errno set, when the
 // disk refuses them.
 bool GravarNoDisco(std::FILE* arquivo);
+
+// While it lives, the C library formats and reads numbers on this thread (printf, strtod) with
+// a decimal point, whatever the user's locale says: libraries that write file formats with
+// them (libxlsxwriter) would otherwise write "0,5" into a file where only "0.5" is a number.
+class TNumerosComPonto {
+public:
+    TNumerosComPonto();
+    ~TNumerosComPonto();
+    TNumerosComPonto(const TNumerosComPonto&) = delete;
+    TNumerosComPonto& operator=(const TNumerosComPonto&) = delete;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> estado_;
+};
 
 // The database password fixed in the program.
 inline constexpr const char* kSenhaBanco = "r5k2w8h4d6";

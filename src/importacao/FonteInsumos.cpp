@@ -128,6 +128,7 @@ public:
                 }
                 continue;
             }
+            VerificarProduto();
             numero = linha_.numero;
             insumo.LerCampos(campos, destino.inscricao, destino.codProdVlt, destino.codProd);
             return true;
@@ -148,6 +149,12 @@ private:
         size_t ultima = 0;
         for (size_t k = 0; k < cabecalho.celulas.size(); ++k) {
             const std::string nome = NomeNormalizado(cabecalho.celulas[k].valor);
+            for (ColunaProduto& produto : produto_) {
+                if (!produto.indice && nome == NomeNormalizado(produto.nome)) {
+                    produto.indice = k;
+                    ultima = std::max(ultima, k);
+                }
+            }
             for (const TDefinicaoColunaInsumo& definicao : colunas) {
                 bool mesmo = NomeNormalizado(definicao.nome) == nome;
                 for (const char* outro : definicao.outrosNomes) {
@@ -188,6 +195,38 @@ private:
                 ") deve dar o nome das colunas: " + todas + ".");
         }
         leitor_->LimitarColunas(ultima + 1);
+    }
+
+    // The inputs of one import go into one product. A sheet whose rows name their product (the
+    // listing's workbook or CSV file does) and name more than one is refused: the user keeps
+    // the rows of the product meant, or removes the product columns to bring them all in.
+    void VerificarProduto() {
+        std::string linha, anterior, colunas;
+        bool outro = false;
+        for (const ColunaProduto& produto : produto_) {
+            if (produto.indice) {
+                const std::string valor = Aparar(linha_.Celula(*produto.indice).valor);
+                outro = outro || (!valor.empty() && !produto.valor.empty() && valor != produto.valor);
+                linha += (linha.empty() ? "" : ", ") + std::string(produto.nome) + " " + valor;
+                anterior += (anterior.empty() ? "" : ", ") + std::string(produto.nome) + " " + produto.valor;
+                colunas += (colunas.empty() ? "a coluna \"" : " e a coluna \"") + std::string(produto.nome) + "\"";
+            }
+        }
+        if (outro) {
+            throw ErroGeral("A linha " + std::to_string(linha_.numero) + " da planilha é de outro produto (" + linha +
+                            ") que a linha " + std::to_string(linhaProduto_) + " (" + anterior +
+                            "): os insumos de uma importação vão todos para um só produto. Deixe na planilha só as "
+                            "linhas de um produto, ou apague " +
+                            colunas + " para importar todas as linhas neste produto.");
+        }
+        for (ColunaProduto& produto : produto_) {
+            if (produto.indice && produto.valor.empty()) {
+                produto.valor = Aparar(linha_.Celula(*produto.indice).valor);
+                if (!produto.valor.empty() && linhaProduto_ == 0) {
+                    linhaProduto_ = linha_.numero;
+                }
+            }
+        }
     }
 
     const TCelula& Celula(TColunaInsumo coluna) const {
@@ -285,7 +324,16 @@ private:
         return c;
     }
 
+    // A column that names the product of its row, and the product the rows read so far name.
+    struct ColunaProduto {
+        const char* nome;
+        std::optional<size_t> indice{};
+        std::string valor{};
+    };
+
     std::unique_ptr<TLeitorPlanilha> leitor_;
+    ColunaProduto produto_[2] = {{kColunaCodProd}, {kColunaCodProdVlt}};
+    int linhaProduto_ = 0; // the row that named it first
     std::optional<size_t> indice_[8];
     std::optional<std::string> nomes_[8];
     TLinhaPlanilha linha_;

@@ -1,6 +1,7 @@
 #include "listagem/UConsultaLE.h"
 
 #include "comum/CaixasMensagem.h"
+#include "comum/Numeros.h"
 #include "comum/RotinasUteis.h"
 #include "dados/DatConn.h"
 #include "dados/DelAccessUsoGeral.h"
@@ -9,16 +10,22 @@
 #include "dados/clsLExProduto.h"
 #include "listagem/UPropriedadeProduto.h"
 #include "listagem/UVisualizarRelatorio.h"
+#include "planilhas/PlanilhaListagem.h"
 #include "ui/UCampos.h"
 #include "ui/UControles.h"
 #include "ui/UEmpresaInscricao.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QToolButton>
@@ -72,7 +79,7 @@ public:
 TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     setObjectName("FConsultaLE");
     setWindowTitle("Módulo - Listagem de Exportação");
-    for (TImagem* botao : {botao2, botao4, botao7, botao8}) {
+    for (TImagem* botao : {botao2, botao4, botao8}) {
         botao->hide();
     }
     connect(botao0, &TImagem::Clicado, this, &TFConsultaLE::botao0Click);
@@ -123,6 +130,17 @@ TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     connect(sbtPesq, &QToolButton::clicked, this, &TFConsultaLE::sbtPesqClick);
     connect(lvwProd, &QTreeWidget::itemDoubleClicked, this, &TFConsultaLE::lvwProdDblClick);
     connect(lvwProd->header(), &QHeaderView::sectionClicked, this, &TFConsultaLE::lvwProdColumnClick);
+
+    PopupRelatorios = new QMenu(this);
+    PopupRelatorios->setObjectName("PopupRelatorios");
+    AcExportarPlanilha = PopupRelatorios->addAction("Exportar planilha da listagem...");
+    AcExportarPlanilha->setObjectName("AcExportarPlanilha");
+    AcExportarPlanilhaProduto = PopupRelatorios->addAction("Exportar planilha do produto selecionado...");
+    AcExportarPlanilhaProduto->setObjectName("AcExportarPlanilhaProduto");
+    connect(AcExportarPlanilha, &QAction::triggered, this, [this] { ExportarPlanilha(false); });
+    connect(AcExportarPlanilhaProduto, &QAction::triggered, this, [this] { ExportarPlanilha(true); });
+    connect(botao7, &TImagem::Clicado, this,
+            [this] { PopupRelatorios->popup(botao7->mapToGlobal(QPoint(0, botao7->height()))); });
 }
 
 TFConsultaLE::~TFConsultaLE() = default;
@@ -324,4 +342,34 @@ int TFConsultaLE::CompararItens(const QTreeWidgetItem* item1, const QTreeWidgetI
     // Column 0 is the row's caption, column n its sub-item n - 1: both are the row's text n.
     const int resultado = Colacao().compare(item1->text(coluna), item2->text(coluna));
     return g_ordemDescendente ? -resultado : resultado;
+}
+
+void TFConsultaLE::ExportarPlanilha(bool produtoSelecionado) {
+    if (!ValidarEmpresa() || (produtoSelecionado && !SelecionarProduto())) {
+        return;
+    }
+    // The folder chosen last, for the whole run of the program.
+    static QString pasta = QDir::homePath();
+    const std::string inscricao = Texto(edtInscVlt);
+    std::optional<std::vector<int32_t>> produtos;
+    QString nome = "Listagem_" + Q8(inscricao);
+    if (produtoSelecionado) {
+        produtos.emplace(1, TextoParaInteiro(FProduto->exp_codprod()));
+        nome += "_produto_" + Q8(FProduto->exp_codprod());
+    }
+    std::string caminho = QDir(pasta).filePath(nome + ".xlsx").toStdString();
+    if (!EscolherArquivo(dlgPlanilha, caminho)) {
+        return;
+    }
+    pasta = QFileInfo(Q8(caminho)).absolutePath();
+    ResumoPlanilha resumo;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        resumo = GravarPlanilhaListagem(*dm_DatConn->qry_sel.Conexao(), inscricao, caminho, produtos);
+    } catch (const std::exception& erro) {
+        CaixaErroOperacao(erro.what());
+        return;
+    }
+    CaixaInformacao("Informação", TextoPlanilhaGravada(caminho, resumo));
 }

@@ -3,13 +3,16 @@
 // the company's listing products and from that list adds a product, opens one for editing
 // (and from there its inputs) or deletes one with everything that hangs on it.
 
+#include "comum/EscolherArquivo.h"
 #include "ui/UModelPrincipal.h"
 
 #include <memory>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -49,6 +52,13 @@ public:
     QTreeWidget* lvwProd;
     // On the status strip: how many of the company's listing products the list cannot show.
     QLabel* staProdutosOcultos;
+    // The menu of botao7 (Relatórios): the listing, or the selected product, out to a spreadsheet.
+    QMenu* PopupRelatorios;
+    QAction* AcExportarPlanilha;
+    QAction* AcExportarPlanilhaProduto;
+    const DialogoArquivo dlgPlanilha{"dlgPlanilha", "Exportar planilha",
+                                     "Pasta de trabalho do Excel|*.xlsx|Texto CSV separado por ponto e vírgula|*.csv",
+                                     "xlsx", true};
 
 protected:
     void FormShow() override;
@@ -62,6 +72,7 @@ private:
     void lvwProdDblClick();
     void botao3Click();
     void lvwProdColumnClick(int coluna);
+    void ExportarPlanilha(bool produtoSelecionado);
 
     bool ValidarEmpresa();
     bool SelecionarProduto();

@@ -2,17 +2,70 @@
 
 #include "comum/Erros.h"
 #include "comum/Falhas.h"
+#include "planilhas/ColunasInsumos.h"
 
+#include <expat.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-TGravadorXLSX::TGravadorXLSX(std::string destino) : destino_(std::move(destino)) {
+namespace {
+
+// libxlsxwriter writes each part of the workbook into a temporary file before it goes into the
+// zip, and does not see when the disk refuses those writes (a full disk, a file size limit): the
+// workbook then comes out cut short with no error. Every XML part is read back, as any reader
+// would, before the workbook takes its name. Gives what is wrong, or nothing.
+std::string ParteIncompleta(const std::string& arquivo) {
+    int erro = 0;
+    zip_t* zip = zip_open(arquivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!zip) {
+        zip_error_t descricao;
+        zip_error_init_with_code(&descricao, erro);
+        std::string texto = zip_error_strerror(&descricao);
+        zip_error_fini(&descricao);
+        return texto;
+    }
+    std::string falha;
+    std::vector<char> bloco(1 << 16);
+    const zip_int64_t partes = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < partes && falha.empty(); ++i) {
+        const std::string nome = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+        if (!nome.ends_with(".xml") && !nome.ends_with(".rels")) {
+            continue;
+        }
+        zip_file_t* parte = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        XML_Parser xml = XML_ParserCreate(nullptr);
+        zip_int64_t lidos = 0;
+        bool bem = parte != nullptr;
+        while (bem && (lidos = zip_fread(parte, bloco.data(), bloco.size())) > 0) {
+            bem = XML_Parse(xml, bloco.data(), static_cast<int>(lidos), XML_FALSE) == XML_STATUS_OK;
+        }
+        bem = bem && lidos == 0 && XML_Parse(xml, nullptr, 0, XML_TRUE) == XML_STATUS_OK;
+        if (!bem) {
+            falha = nome + ": " +
+                    (!parte      ? zip_strerror(zip)
+                     : lidos < 0 ? zip_file_strerror(parte)
+                                 : XML_ErrorString(XML_GetErrorCode(xml)));
+        }
+        XML_ParserFree(xml);
+        if (parte) {
+            zip_fclose(parte);
+        }
+    }
+    zip_discard(zip);
+    return falha;
+}
+
+} // namespace
+
+TGravadorXLSX::TGravadorXLSX(std::string destino, bool memoriaConstante) : destino_(std::move(destino)) {
     std::string modelo = destino_ + ".parcial-XXXXXX";
     std::vector<char> nome(modelo.begin(), modelo.end());
     nome.push_back('\0');
@@ -22,7 +75,13 @@ TGravadorXLSX::TGravadorXLSX(std::string destino) : destino_(std::move(destino))
     }
     close(descritor);
     temporario_ = nome.data();
-    livro_ = workbook_new(temporario_.c_str());
+    // Its own temporary files go beside it, on the disk that has to hold the workbook anyway (the
+    // system's temporary folder may be kept in memory).
+    pastaTemporaria_ = std::filesystem::path(temporario_).parent_path().string();
+    lxw_workbook_options opcoes = {};
+    opcoes.constant_memory = memoriaConstante ? LXW_TRUE : LXW_FALSE;
+    opcoes.tmpdir = pastaTemporaria_.empty() ? nullptr : pastaTemporaria_.data();
+    livro_ = workbook_new_opt(temporario_.c_str(), &opcoes);
     if (!livro_) {
         const int erro = errno;
         std::remove(temporario_.c_str());
@@ -40,6 +99,19 @@ TGravadorXLSX::~TGravadorXLSX() {
     }
 }
 
+TFormatosPlanilha TGravadorXLSX::CriarFormatos() const {
+    TFormatosPlanilha f{workbook_add_format(livro_), workbook_add_format(livro_), workbook_add_format(livro_),
+                        workbook_add_format(livro_)};
+    format_set_bold(f.cabecalho);
+    format_set_bg_color(f.cabecalho, 0xD9E1F2);
+    format_set_border(f.cabecalho, LXW_BORDER_THIN);
+    format_set_num_format(f.texto, kFormatoTexto);
+    format_set_num_format(f.coeficiente, kFormatoCoeficiente);
+    format_set_num_format(f.quebra, kFormatoTexto);
+    format_set_text_wrap(f.quebra);
+    return f;
+}
+
 void TGravadorXLSX::Concluir() {
     errno = 0;
     const lxw_error resultado = workbook_close(std::exchange(livro_, nullptr));
@@ -49,7 +121,16 @@ void TGravadorXLSX::Concluir() {
                                (erro ? DescreverErroSistema(erro) : std::string("a planilha não foi concluída")) +
                                " [" + lxw_strerror(resultado) + "].");
     }
+    if (const std::string falha = ParteIncompleta(temporario_); !falha.empty()) {
+        throw ErroEntradaSaida("Não foi possível gravar o arquivo " + destino_ +
+                               ": a planilha ficou incompleta; o disco pode estar cheio [" + falha + "].");
+    }
+    // The finished workbook may be read as any file the user saves (the temporary one was
+    // its owner's only).
+    const mode_t mascara = umask(0);
+    umask(mascara);
     std::error_code falha;
+    std::filesystem::permissions(temporario_, static_cast<std::filesystem::perms>(0666 & ~mascara), falha);
     std::filesystem::rename(temporario_, destino_, falha);
     if (falha) {
         FalhaArquivo("gravar", destino_, falha.value());

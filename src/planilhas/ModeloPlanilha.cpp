@@ -32,14 +32,7 @@ void GravarModeloPlanilha(const std::string& arquivo, TConexao& conexao) {
     lxw_worksheet* insumos = workbook_add_worksheet(livro, kAbaInsumos);
     lxw_worksheet* abaUnidades = workbook_add_worksheet(livro, "Unidades");
 
-    lxw_format* cabecalho = workbook_add_format(livro);
-    format_set_bold(cabecalho);
-    format_set_bg_color(cabecalho, 0xD9E1F2);
-    format_set_border(cabecalho, LXW_BORDER_THIN);
-    lxw_format* texto = workbook_add_format(livro);
-    format_set_num_format(texto, kFormatoTexto);
-    lxw_format* coeficiente = workbook_add_format(livro);
-    format_set_num_format(coeficiente, kFormatoCoeficiente);
+    const auto [cabecalho, texto, coeficiente, quebra] = gravador.CriarFormatos();
     lxw_format* exemploTexto = workbook_add_format(livro);
     format_set_num_format(exemploTexto, kFormatoTexto);
     format_set_italic(exemploTexto);
@@ -48,9 +41,6 @@ void GravarModeloPlanilha(const std::string& arquivo, TConexao& conexao) {
     format_set_num_format(exemploCoeficiente, kFormatoCoeficiente);
     format_set_italic(exemploCoeficiente);
     format_set_font_color(exemploCoeficiente, LXW_COLOR_GRAY);
-    lxw_format* quebra = workbook_add_format(livro);
-    format_set_num_format(quebra, kFormatoTexto);
-    format_set_text_wrap(quebra);
 
     const std::string unidadeExemplo = unidades.empty() ? std::string() : unidades.front().first;
     for (const TDefinicaoColunaInsumo& c : ColunasInsumos()) {

@@ -8,9 +8,14 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <clocale>
 #include <exception>
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt has just taken the user's locale for the C library too: under Brazilian settings its
+    // strtod would read "1.5" as 1 and printf write "1,5", in statements and files whose numbers
+    // have a decimal point. Texts shown to the user keep their own Brazilian formats.
+    std::setlocale(LC_NUMERIC, "C");
     // The name only: a display name would be appended to every window's and message box's
     // title (" — KORVEX"), and each window gives its own title in full.
     setApplicationName("KORVEX");

@@ -5,9 +5,11 @@
 #include "comum/EscolherArquivo.h"
 #include "comum/EscolherArquivoQt.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,30 @@ private slots:
         QuandoModal([](QWidget* janela) { janela->close(); });
         QVERIFY(!EscolherArquivo(dialogo_, caminho));
         QCOMPARE(QString::fromStdString(caminho), raiz + "/LISTA.TXT");
+    }
+
+    // A save dialog of two types of file: a name typed without an extension takes that of the
+    // type the user chose in it.
+    void nomeSemExtensaoTomaADoTipoEscolhido() {
+        QTemporaryDir pasta;
+        const QString raiz = QDir::cleanPath(pasta.path());
+        const DialogoArquivo salvar{"dlgPlanilha", "Exportar planilha", "Pasta de trabalho|*.xlsx|Texto CSV|*.csv",
+                                    "xlsx", true};
+        for (const int tipo : {0, 1}) {
+            NaJanelaModal([&](QWidget* janela) {
+                // The user picks the type with the keyboard, as with the mouse.
+                auto* tipos = janela->findChild<QComboBox*>("fileTypeCombo");
+                if (tipo == 1) {
+                    QTest::keyClick(tipos, Qt::Key_Down);
+                }
+                QCOMPARE(tipos->currentIndex(), tipo);
+                janela->findChild<QLineEdit*>("fileNameEdit")->setText("lista");
+                static_cast<QDialog*>(janela)->accept();
+            });
+            std::string caminho = raiz.toStdString();
+            QVERIFY(EscolherArquivo(salvar, caminho));
+            QCOMPARE(QString::fromStdString(caminho), raiz + (tipo == 0 ? "/lista.xlsx" : "/lista.csv"));
+        }
     }
 };
 

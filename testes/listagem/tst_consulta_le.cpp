@@ -145,7 +145,8 @@ private slots:
         QCOMPARE(janela_->frameGeometry(), janela_->screen()->availableGeometry());
         // Imprimir (6) shows the printed listing.
         for (int n = 0; n < 10; ++n) {
-            QCOMPARE(janela_->Botao(n)->isVisible(), n == 0 || n == 1 || n == 3 || n == 5 || n == 6 || n == 9);
+            QCOMPARE(janela_->Botao(n)->isVisible(),
+                     n == 0 || n == 1 || n == 3 || n == 5 || n == 6 || n == 7 || n == 9);
         }
         QCOMPARE(janela_->GroupBox1->title(), " Filtro de Pesquisa");
         QCOMPARE(janela_->Label1->text(), "Insc. Veltran");

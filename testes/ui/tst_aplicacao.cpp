@@ -3,8 +3,10 @@
 // application leaves to its windows.
 
 #include "apoio/JanelaModal.h"
+#include "apoio/LocaleBrasileiro.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Erros.h"
+#include "comum/Numeros.h"
 #include "ui/UAplicacao.h"
 
 #include <QDialog>
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +36,8 @@ protected:
     }
 };
 
+bool g_brasileiro = false;
+
 } // namespace
 
 class TesteAplicacao : public QObject {
@@ -39,6 +45,19 @@ class TesteAplicacao : public QObject {
 
 private slots:
     void cleanup() { ConferirJanelasEsperadas(); }
+    // Qt takes the user's locale for the C library too; the program's numbers in statements and
+    // files keep their decimal point, and its own Brazilian formats stay as they are.
+    void NumerosComPontoSobConfiguracoesBrasileiras() {
+        if (!g_brasileiro) {
+            QSKIP("sem o locale pt_BR.UTF-8 (pacote locales)");
+        }
+        QCOMPARE(QString(std::setlocale(LC_CTYPE, nullptr)), QString(kLocaleBrasileiro));
+        QCOMPARE(QString(std::setlocale(LC_NUMERIC, nullptr)), QStringLiteral("C"));
+        QCOMPARE(std::strtod("1.5", nullptr), 1.5);
+        QCOMPARE(TextoParaNumero("1234,5"), 1234.5);
+        QCOMPARE(FormatoGeral(1234.5), std::string("1234,5"));
+    }
+
     void ErroDeUmManipuladorViraCaixaEOProgramaSegue() {
         CaixasRoteiro caixas;
         Lancador lancador;
@@ -137,6 +156,8 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    // The program meets the settings of a Brazilian desktop.
+    g_brasileiro = PrepararLocaleBrasileiro() && setenv("LC_ALL", kLocaleBrasileiro, 1) == 0;
     TAplicacao app(argc, argv);
     TesteAplicacao teste;
     return QTest::qExec(&teste, argc, argv);
