@@ -16,5 +16,7 @@ done
 cmake --build build-asan -j"$(nproc)" --target "${alvos[@]}"
 cd build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+# Leaks of the libraries themselves are listed, with their reasons, in the suppressions file.
+export LSAN_OPTIONS="suppressions=$PWD/../testes/fixtures/vazamentos_bibliotecas.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --output-on-failure -j"$(nproc)" --timeout 600 -E '^(tst_|dependencias_|pacote_|ExtensaoJet\.)'

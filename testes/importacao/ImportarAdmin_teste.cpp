@@ -341,6 +341,9 @@ TEST_F(ImportarAdminTeste, PlanilhaEModeloPelaLinhaDeComando) {
 // are told. The limit leaves room for the libraries that korvex-admin maps at start (Qt and ICU for the
 // printed report, about 100 MB of address space, little of it ever read).
 TEST_F(ImportarAdminTeste, ValidarDeMuitasLinhasInvalidasEmMemoriaLimitada) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserva mais espaço de endereços do que o limite do teste";
+#endif
     const fs::path arquivo = ambiente.Raiz() / "vazias.txt";
     std::ofstream(arquivo, std::ios::binary) << std::string(1 << 20, '\n');
     const std::string comando = "ulimit -v 160000; KORVEX_RAIZ='" + ambiente.Raiz().string() +
