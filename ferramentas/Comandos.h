@@ -25,6 +25,7 @@ int ComandoPlanilha(const Argumentos& args);
 int ComandoCopiaSeguranca(const Argumentos& args);
 int ComandoRestaurar(const Argumentos& args);
 int ComandoVerificar(const Argumentos& args);
+int ComandoMigrar(const Argumentos& args);
 int ComandoRelatorio(const Argumentos& args);
 int ComandoHistorico(const Argumentos& args);
 int ComandoVerLE(const Argumentos& args);

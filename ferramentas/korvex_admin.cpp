@@ -42,6 +42,8 @@ const Comando kComandos[] = {
      "restaurar ORIGEM           põe uma cópia no lugar do banco e guarda o atual como KORVEX.db.anterior"},
     {"verificar", ComandoVerificar,
      "verificar                  confere a integridade do banco e a consistência da listagem"},
+    {"migrar", ComandoMigrar,
+     "migrar ORIGEM DESTINO      copia a listagem inteira de um banco para outro vazio (arquivo ou servidor)"},
     {"relatorio", ComandoRelatorio,
      "relatorio INSCRICAO ARQUIVO.pdf [--produtos C1,C2,...]  grava a listagem da empresa num PDF (A4)"},
     {"historico", ComandoHistorico,

@@ -47,8 +47,19 @@ bool IgualSemCaixa(const std::string& a, const std::string& b) {
            });
 }
 
-// Throws ErroGeral unless the database of `conexao` is sound and holds every table and column
-// of the listing database.
+std::string NomeComMomento() {
+    const std::time_t agora = std::time(nullptr);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "KORVEX-%Y%m%d-%H%M%S.db", std::localtime(&agora));
+    return texto;
+}
+
+std::string Plural(int quantidade, const std::string& singular, const std::string& plural) {
+    return std::to_string(quantidade) + " " + (quantidade == 1 ? singular : plural);
+}
+
+} // namespace
+
 void ConferirBancoListagem(TConexao& conexao, const std::string& nome) {
     const auto integridade = ProblemasIntegridade(conexao);
     if (!integridade.empty()) {
@@ -70,19 +81,6 @@ void ConferirBancoListagem(TConexao& conexao, const std::string& nome) {
         }
     }
 }
-
-std::string NomeComMomento() {
-    const std::time_t agora = std::time(nullptr);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "KORVEX-%Y%m%d-%H%M%S.db", std::localtime(&agora));
-    return texto;
-}
-
-std::string Plural(int quantidade, const std::string& singular, const std::string& plural) {
-    return std::to_string(quantidade) + " " + (quantidade == 1 ? singular : plural);
-}
-
-} // namespace
 
 fs::path CopiarBanco(const fs::path& banco, const fs::path& destino) {
     std::error_code erro;

@@ -26,6 +26,10 @@ std::filesystem::path CopiarBanco(const std::filesystem::path& banco, const std:
 // Returns where the previous database was kept (empty when there was none).
 std::filesystem::path RestaurarBanco(const std::filesystem::path& banco, const std::filesystem::path& origem);
 
+// Throws ErroGeral unless the database of `conexao` (called `nome` in the message) is sound and
+// holds every table and column of the listing database.
+void ConferirBancoListagem(TConexao& conexao, const std::string& nome);
+
 // The engine's integrity check: empty when the file is sound, else its findings.
 std::vector<std::string> ProblemasIntegridade(TConexao& conexao);
 
