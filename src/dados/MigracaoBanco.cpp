@@ -63,8 +63,7 @@ std::string ListaColunas(const TabelaEsquema& tabela) {
 
 // Reads every row of the table through the engine, one at a time (a large listing is never held
 // whole), giving each to `linha`.
-template <typename Funcao>
-void LerTabela(TConexao& conexao, const TabelaEsquema& tabela, Funcao&& linha) {
+template <typename Funcao> void LerTabela(TConexao& conexao, const TabelaEsquema& tabela, Funcao&& linha) {
     TMotorBanco& motor = conexao.Motor();
     const SQLTraduzido sql = TraduzirSQL("SELECT " + ListaColunas(tabela) + " FROM " + tabela.nome, motor.Saida());
     const auto comando = motor.Preparar(sql.texto);
@@ -109,10 +108,18 @@ private:
         for (size_t i = 0; i < linha.size(); ++i) {
             jet += i ? ", " : "";
             switch (linha[i].index()) {
-            case 0: jet += "NULL"; break;
-            case 1: jet += "0"; break;
-            case 2: jet += "0.5"; break;
-            default: jet += "'x'"; break;
+            case 0:
+                jet += "NULL";
+                break;
+            case 1:
+                jet += "0";
+                break;
+            case 2:
+                jet += "0.5";
+                break;
+            default:
+                jet += "'x'";
+                break;
             }
         }
         jet += ")";
@@ -163,9 +170,8 @@ std::vector<TabelaMigrada> MigrarBanco(TConexao& origem, TConexao& destino) {
             LerTabela(destino, tabela, [&](const std::vector<ValorBanco>& linha) { gravado.Somar(linha); });
             if (!(lido == gravado)) {
                 throw ErroGeral("A cópia da tabela " + tabela.nome + " não confere com a origem (" +
-                                std::to_string(lido.linhas) + " linha(s) lida(s), " +
-                                std::to_string(gravado.linhas) + " no destino, ou valores diferentes). Nada foi " +
-                                "alterado no destino.");
+                                std::to_string(lido.linhas) + " linha(s) lida(s), " + std::to_string(gravado.linhas) +
+                                " no destino, ou valores diferentes). Nada foi " + "alterado no destino.");
             }
             resumo.push_back({tabela.nome, lido.linhas});
         }

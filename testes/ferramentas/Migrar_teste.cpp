@@ -22,8 +22,8 @@ std::vector<Linhas> Conteudo(const std::string& banco) {
     std::vector<Linhas> tabelas;
     for (const auto& tabela : TabelasEsquema()) {
         std::string ordem;
-        for (const auto& coluna : tabela.chave.empty() ? std::vector<std::string>{tabela.colunas[0].nome}
-                                                       : tabela.chave) {
+        for (const auto& coluna :
+             tabela.chave.empty() ? std::vector<std::string>{tabela.colunas[0].nome} : tabela.chave) {
             ordem += (ordem.empty() ? "" : ", ") + coluna;
         }
         TConsulta q(&c);
