@@ -5,6 +5,7 @@
 #include "dados/motor/MotorPostgres.h"
 #include "dados/motor/PadraoLike.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -138,6 +139,7 @@ public:
             }
         }
         nivel_[p_.size()] = nivel;
+        MarcarDerivadas();
     }
 
     void Escrever(size_t a, size_t b) {
@@ -225,6 +227,44 @@ private:
             break;
         default:
             s_.texto += peca.texto;
+            if (std::find(derivadas_.begin(), derivadas_.end(), i) != derivadas_.end()) {
+                s_.texto += " AS derivada_" + std::to_string(i);
+            }
+        }
+    }
+
+    // A sub-query in FROM or JOIN without a name of its own: the server wants one.
+    void MarcarDerivadas() {
+        static const char* const kSeguem[] = {"WHERE",  "ORDER", "GROUP", "HAVING", "UNION", "INTERSECT",
+                                              "EXCEPT", "JOIN",  "INNER", "LEFT",   "RIGHT", "FULL",
+                                              "CROSS",  "ON",    "LIMIT", "OFFSET"};
+        for (size_t i = 0; i < p_.size(); ++i) {
+            if (p_[i].marca != MarcaSQL::Simbolo || p_[i].texto != "(" || i == 0) {
+                continue;
+            }
+            size_t antes = i;
+            while (antes > 0 && p_[antes - 1].marca == MarcaSQL::Espaco) {
+                --antes;
+            }
+            if (antes == 0 || !(EhPalavra(p_[antes - 1], "FROM") || EhPalavra(p_[antes - 1], "JOIN"))) {
+                continue;
+            }
+            size_t fecha = i + 1;
+            while (fecha < p_.size() && !(nivel_[fecha] == nivel_[i] + 1 && p_[fecha].marca == MarcaSQL::Simbolo &&
+                                          p_[fecha].texto == ")")) {
+                ++fecha;
+            }
+            if (fecha >= p_.size()) {
+                continue;
+            }
+            const size_t seguinte = Seguinte(fecha, p_.size());
+            bool semNome = seguinte >= p_.size() || p_[seguinte].marca != MarcaSQL::Nome;
+            for (const char* palavra : kSeguem) {
+                semNome = semNome || (seguinte < p_.size() && EhPalavra(p_[seguinte], palavra));
+            }
+            if (semNome) {
+                derivadas_.push_back(fecha);
+            }
         }
     }
 
@@ -431,7 +471,8 @@ private:
 
     InstrucaoNeutra& p_;
     SQLTraduzido& s_;
-    std::vector<int> nivel_; // parentheses open before each piece
+    std::vector<int> nivel_;        // parentheses open before each piece
+    std::vector<size_t> derivadas_; // the ")" of each sub-query of FROM that has no name
 };
 
 class TSaidaPostgres final : public TSaidaSQL {
