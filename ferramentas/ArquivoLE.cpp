@@ -11,6 +11,7 @@
 #include "dados/DatConn.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "dados/clsTabACCESS.h"
+#include "dados/motor/MotorPostgres.h"
 #include "migracao/ImportacaoArquivoLE.h"
 #include "migracao/ResumoArquivoLE.h"
 
@@ -25,12 +26,13 @@ constexpr const char* kUsoImportar =
 // The company's name in the listing database, when there is one to ask; a file is read without it.
 std::string RazaoSocialNoBanco(const std::string& inscricao) {
     std::error_code erro;
-    if (inscricao.empty() || !std::filesystem::is_regular_file(CaminhoBancoListagem(), erro)) {
+    if (inscricao.empty() ||
+        (!EhConexaoServidor(LocalBancoListagem()) && !std::filesystem::is_regular_file(CaminhoBancoListagem(), erro))) {
         return {};
     }
     try {
         TConexao conexao;
-        conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+        conexao.Abrir(LocalBancoListagem(), kSenhaBanco);
         TConsulta consulta(&conexao);
         consulta.Abrir(" SELECT T1.EMP_RAZAO  FROM " + clsTabACCESS::TabEmpresa() +
                        " T1  WHERE T1.EMP_INSCVLT = " + Q(inscricao));

@@ -9,6 +9,7 @@
 #include "comum/Utf8.h"
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
+#include "dados/motor/MotorPostgres.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,6 +131,14 @@ void CarregarTabela(TConexao& conexao, const TabelaEsquema& tabela, const std::s
 } // namespace
 
 void CriarBancoListagem() {
+    // On a server the database exists (its administrator made it): the schema goes into it whole, in one
+    // transaction, or not at all; a database that already holds tables is refused.
+    if (const std::string local = LocalBancoListagem(); EhConexaoServidor(local)) {
+        TConexao conexao;
+        conexao.Criar(local, kSenhaBanco);
+        CriarEsquema(conexao);
+        return;
+    }
     const fs::path banco = CaminhoBancoListagem();
     if (fs::exists(banco)) {
         throw ErroGeral("O banco da listagem já existe e não será sobrescrito: " + banco.string());
@@ -167,7 +176,7 @@ std::vector<std::pair<std::string, int>> CarregarReferencias(const std::string& 
                         pasta);
     }
     TConexao conexao;
-    conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+    conexao.Abrir(LocalBancoListagem(), kSenhaBanco);
     std::vector<std::pair<std::string, int>> carregadas;
     TTransacao transacao(conexao);
     for (const auto& [tabela, arquivo] : arquivos) {
@@ -185,7 +194,7 @@ int ComandoCriar(const Argumentos& args) {
         return 2;
     }
     CriarBancoListagem();
-    std::cout << "Banco da listagem criado: " << CaminhoBancoListagem().string() << "\n";
+    std::cout << "Banco da listagem criado: " << LocalBancoListagem() << "\n";
     return 0;
 }
 
@@ -194,7 +203,7 @@ int ComandoReferencias(const Argumentos& args) {
         std::cerr << "Uso: korvex-admin referencias PASTA\n";
         return 2;
     }
-    if (!fs::exists(CaminhoBancoListagem())) {
+    if (!EhConexaoServidor(LocalBancoListagem()) && !fs::exists(CaminhoBancoListagem())) {
         throw ErroGeral("O banco da listagem não existe: " + CaminhoBancoListagem().string() +
                         " (crie-o com korvex-admin criar)");
     }
@@ -210,7 +219,7 @@ int ComandoSQL(const Argumentos& args) {
         return 2;
     }
     TConexao conexao;
-    conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+    conexao.Abrir(LocalBancoListagem(), kSenhaBanco);
     TConsulta q(&conexao);
     q.Abrir(args[0]);
     if (q.QuantidadeCampos() == 0) {

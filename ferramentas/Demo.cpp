@@ -9,6 +9,8 @@
 #include "comum/Plataforma.h"
 #include "comum/RotinasUteis.h"
 #include "dados/BancoDados.h"
+#include "dados/Esquema.h"
+#include "dados/motor/MotorPostgres.h"
 
 #include <filesystem>
 #include <fstream>
@@ -367,19 +369,37 @@ void EscreverExemploImportacao(TConexao& c, const fs::path& arquivo) {
 
 } // namespace
 
+namespace {
+
+// Whether the server's database already holds the listing's tables.
+bool TemTabelasDaListagem(const std::string& local) {
+    TConexao c;
+    c.Abrir(local, kSenhaBanco);
+    for (const std::string& tabela : c.Motor().Tabelas()) {
+        if (TabelaEsquemaPorNome(tabela)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int ComandoDemo(const Argumentos& args) {
     if (!args.empty()) {
         std::cerr << "Uso: korvex-admin demo\n";
         return 2;
     }
-    if (fs::exists(CaminhoBancoListagem())) {
-        std::cout << "O banco da listagem já existe; nada foi alterado: " << CaminhoBancoListagem().string() << "\n";
+    const std::string local = LocalBancoListagem();
+    const bool servidor = EhConexaoServidor(local);
+    if (servidor ? TemTabelasDaListagem(local) : fs::exists(CaminhoBancoListagem())) {
+        std::cout << "O banco da listagem já existe; nada foi alterado: " << local << "\n";
         return 0;
     }
     CriarBancoListagem();
     try {
         TConexao c;
-        c.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+        c.Abrir(local, kSenhaBanco);
         TTransacao transacao(c);
         PreencherReferencias(c);
         PreencherEmpresas(c);
@@ -389,7 +409,9 @@ int ComandoDemo(const Argumentos& args) {
     } catch (...) {
         std::error_code erro;
         for (const char* sufixo : {"", "-wal", "-shm"}) {
-            fs::remove(CaminhoBancoListagem().string() + sufixo, erro);
+            if (!servidor) {
+                fs::remove(CaminhoBancoListagem().string() + sufixo, erro);
+            }
         }
         throw;
     }
@@ -398,7 +420,7 @@ int ComandoDemo(const Argumentos& args) {
     if (!fs::exists(referencia)) {
         std::ofstream(referencia, std::ios::binary) << "";
     }
-    std::cout << "Banco de demonstração criado: " << CaminhoBancoListagem().string() << "\n"
+    std::cout << "Banco de demonstração criado: " << local << "\n"
               << "Arquivo de referência: " << referencia.string() << "\n"
               << "Exemplo de arquivo de estrutura própria (empresa 200123456, produto 5): "
               << (RaizKorvex() / "exemplos" / "insumos_estrutura_propria.txt").string() << "\n";

@@ -39,7 +39,7 @@ int ComandoVerificar(const Argumentos& args) {
         return 2;
     }
     TConexao conexao;
-    conexao.Abrir(CaminhoBancoListagem().string(), kSenhaBanco);
+    conexao.Abrir(LocalBancoListagem(), kSenhaBanco);
     const auto integridade = ProblemasIntegridade(conexao);
     if (integridade.empty()) {
         std::cout << "Integridade do banco: ok.\n";

@@ -5,10 +5,14 @@
 #include "Comandos.h"
 
 #include "comum/Erros.h"
+#include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
+#include "dados/motor/MotorPostgres.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <termios.h>
 
 namespace {
 
@@ -59,9 +63,50 @@ void MostrarUso(std::ostream& saida) {
     saida << "\nOs caminhos ficam sob $KORVEX_RAIZ (ou a pasta pessoal): VELTRAN/KORVEX/TABELA/KORVEX.db\n";
 }
 
+// The password that the server asks and nothing supplied, read from the terminal without echo.
+bool PedirSenhaNoTerminal(const std::string& servidor, std::string& usuario, std::string& senha) {
+    std::FILE* terminal = std::fopen("/dev/tty", "r+");
+    if (!terminal) {
+        return false;
+    }
+    const auto ler = [&](std::string& linha) {
+        char buf[512];
+        const bool lida = std::fgets(buf, sizeof buf, terminal) != nullptr;
+        linha = lida ? std::string(buf) : std::string();
+        while (!linha.empty() && (linha.back() == '\n' || linha.back() == '\r')) {
+            linha.pop_back();
+        }
+        return lida;
+    };
+    std::fprintf(terminal, "O servidor %s pede usuário e senha.\nUsuário [%s]: ", servidor.c_str(), usuario.c_str());
+    std::fflush(terminal);
+    std::string linha;
+    bool certo = ler(linha);
+    if (certo && !linha.empty()) {
+        usuario = linha;
+    }
+    termios antes{};
+    const bool eco = tcgetattr(fileno(terminal), &antes) == 0;
+    if (eco) {
+        termios sem = antes;
+        sem.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fileno(terminal), TCSAFLUSH, &sem);
+    }
+    std::fprintf(terminal, "Senha: ");
+    std::fflush(terminal);
+    certo = certo && ler(senha);
+    if (eco) {
+        tcsetattr(fileno(terminal), TCSAFLUSH, &antes);
+    }
+    std::fprintf(terminal, "\n");
+    std::fclose(terminal);
+    return certo;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    DefinirPedidoSenhaServidor(PedirSenhaNoTerminal);
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         MostrarUso(std::cout);
         return 0;
@@ -79,6 +124,15 @@ int main(int argc, char* argv[]) {
         if (std::strcmp(argv[1], c.nome) == 0) {
             try {
                 return c.executar(args);
+            } catch (const ErroBanco& e) {
+                // A server that cannot be reached or refuses the login: the program's start-up text.
+                if (e.Tipo() == TipoFalhaBanco::Inacessivel && EhConexaoServidor(LocalBancoListagem())) {
+                    std::cerr << "Ocorreu um erro ao tentar efetuar a conexão com o banco!\nDescrição do erro:\n\n"
+                              << e.what() << "\n";
+                } else {
+                    std::cerr << "Erro: " << e.what() << "\n";
+                }
+                return 1;
             } catch (const std::exception& e) {
                 std::cerr << "Erro: " << e.what() << "\n";
                 return 1;

@@ -1,6 +1,7 @@
 #include "comum/Plataforma.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,6 +25,32 @@ fs::path RaizKorvex() {
 
 fs::path CaminhoBancoListagem() {
     return RaizKorvex() / "VELTRAN" / "KORVEX" / "TABELA" / "KORVEX.db";
+}
+
+fs::path ArquivoConfiguracaoBanco() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        return fs::path(xdg) / "korvex" / "banco.conf";
+    }
+    const char* casa = std::getenv("HOME");
+    return fs::path(casa ? casa : "") / ".config" / "korvex" / "banco.conf";
+}
+
+std::string LocalBancoListagem() {
+    const auto aparar = [](std::string t) {
+        const size_t a = t.find_first_not_of(" \t\r");
+        return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(" \t\r") - a + 1);
+    };
+    if (const char* banco = std::getenv("KORVEX_BANCO"); banco && !aparar(banco).empty()) {
+        return aparar(banco);
+    }
+    std::ifstream arquivo(ArquivoConfiguracaoBanco());
+    for (std::string linha; std::getline(arquivo, linha);) {
+        linha = aparar(linha);
+        if (!linha.empty() && linha[0] != '#') {
+            return linha;
+        }
+    }
+    return CaminhoBancoListagem().string();
 }
 
 fs::path CaminhoArquivoReferencia() {

@@ -13,6 +13,15 @@ std::filesystem::path RaizKorvex();
 // <raiz>/VELTRAN/KORVEX/TABELA/KORVEX.db, the listing database.
 std::filesystem::path CaminhoBancoListagem();
 
+// Where the listing database is: a libpq connection setting ("host=servidor dbname=korvex user=ana",
+// "service=korvex") from $KORVEX_BANCO when set, else the first line of the user's settings file
+// (ArquivoConfiguracaoBanco) that is neither blank nor a comment ("#"), else the listing file
+// (CaminhoBancoListagem).
+std::string LocalBancoListagem();
+
+// $XDG_CONFIG_HOME/korvex/banco.conf, by default ~/.config/korvex/banco.conf.
+std::filesystem::path ArquivoConfiguracaoBanco();
+
 // <raiz>/VELTRAN/TABELA/DRQ_VELTRAN.MDB, the reference file (only its existence matters).
 std::filesystem::path CaminhoArquivoReferencia();
 

@@ -4,6 +4,7 @@
 #include "comum/Numeros.h"
 #include "dados/DialetoJet.h"
 #include "dados/Esquema.h"
+#include "dados/motor/MotorPostgres.h"
 #include "dados/motor/MotorSQLite.h"
 
 #include <cctype>
@@ -17,9 +18,10 @@ constexpr size_t kLimiteCache = 256;
 
 const char* const kNaoAberta = "A conexão com o banco de dados não está aberta.";
 
-// The engine for a database: the one place that chooses it. The listing file is SQLCipher's.
-std::unique_ptr<TMotorBanco> NovoMotor(const std::string& /*local*/) {
-    return CriarMotorSQLite();
+// The engine for a database: the one place that chooses it. A libpq connection setting names a
+// database on a server; anything else is the path of a listing file, SQLCipher's.
+std::unique_ptr<TMotorBanco> NovoMotor(const std::string& local) {
+    return EhConexaoServidor(local) ? CriarMotorPostgres() : CriarMotorSQLite();
 }
 
 // Resets a statement from the cache when it leaves scope, so that no read or write
@@ -44,7 +46,7 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 } // namespace
 
 std::string DescricaoMotores() {
-    return DescricaoMotorSQLite();
+    return DescricaoMotorSQLite() + "; " + DescricaoMotorPostgres();
 }
 
 // ---------------------------------------------------------------------------
@@ -65,7 +67,7 @@ void TConexao::Abrir(const std::string& arquivo, const std::string& senha) {
 }
 
 void TConexao::Criar(const std::string& arquivo, const std::string& senha) {
-    if (std::filesystem::exists(arquivo)) {
+    if (!EhConexaoServidor(arquivo) && std::filesystem::exists(arquivo)) {
         throw ErroBanco("O arquivo do banco de dados já existe: " + arquivo);
     }
     AbrirMotor(arquivo, senha, true);

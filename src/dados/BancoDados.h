@@ -26,7 +26,8 @@
 #include <string_view>
 #include <vector>
 
-// The engines the program is built with, for korvex-admin --versao ("SQLCipher com SQLite 3.15.2").
+// The engines the program is built with, for korvex-admin --versao ("SQLCipher com SQLite 3.40.1;
+// PostgreSQL (libpq 15.8)").
 std::string DescricaoMotores();
 
 class TConexao {

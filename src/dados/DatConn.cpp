@@ -41,7 +41,7 @@ Tdm_DatConn::~Tdm_DatConn() {
 }
 
 bool Tdm_DatConn::Conectar() {
-    const std::string banco = CaminhoBancoListagem().string();
+    const std::string banco = LocalBancoListagem();
     try {
         adocon_korvex.Abrir(banco, kSenhaBanco);
         ConferirTabelas(adocon_korvex);

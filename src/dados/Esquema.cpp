@@ -120,8 +120,10 @@ std::vector<TabelaEsquema> Montar() {
 }
 
 bool ExisteTabela(TMotorBanco& motor, const std::string& nome) {
+    // A server gives the names in lower case.
     const auto tabelas = motor.Tabelas();
-    return std::find(tabelas.begin(), tabelas.end(), nome) != tabelas.end();
+    return std::any_of(tabelas.begin(), tabelas.end(),
+                       [&](const std::string& t) { return TabelaEsquemaPorNome(t) == TabelaEsquemaPorNome(nome); });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "apoio/AmbienteTeste.h"
 
+#include "apoio/ServidorPostgres.h"
+
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
@@ -26,13 +28,19 @@ AmbienteTeste::AmbienteTeste(Opcoes opcoes) {
         raizAnterior_ = r;
     }
     setenv("KORVEX_RAIZ", raiz_.c_str(), 1);
+    // No settings of the person running the tests: the listing database is the test's own.
+    setenv("XDG_CONFIG_HOME", (raiz_ / "config").c_str(), 1);
+    unsetenv("KORVEX_BANCO");
     fs::create_directories(CaminhoBancoListagem().parent_path());
     fs::create_directories(PastaTemporaria());
     if (opcoes.criarReferencia) {
         fs::create_directories(CaminhoArquivoReferencia().parent_path());
         std::ofstream(CaminhoArquivoReferencia()) << "";
     }
-    if (opcoes.criarBanco) {
+    if (opcoes.criarBanco && TestesNoServidor()) {
+        bancoServidor_ = ServidorPostgres::DaExecucao().CriarBancoDaListagem();
+        setenv("KORVEX_BANCO", ServidorPostgres::DaExecucao().Conexao(bancoServidor_).c_str(), 1);
+    } else if (opcoes.criarBanco) {
         TConexao conexao;
         conexao.Criar(CaminhoBancoListagem().string(), kSenhaBanco);
         CriarEsquema(conexao);
@@ -40,6 +48,14 @@ AmbienteTeste::AmbienteTeste(Opcoes opcoes) {
 }
 
 AmbienteTeste::~AmbienteTeste() {
+    unsetenv("KORVEX_BANCO");
+    unsetenv("XDG_CONFIG_HOME");
+    if (!bancoServidor_.empty()) {
+        try {
+            ServidorPostgres::DaExecucao().RemoverBanco(bancoServidor_);
+        } catch (...) {
+        }
+    }
     std::error_code erro;
     fs::remove_all(raiz_, erro);
     if (tinhaRaiz_) {
@@ -53,8 +69,17 @@ fs::path AmbienteTeste::Banco() const {
     return raiz_ / "VELTRAN" / "KORVEX" / "TABELA" / "KORVEX.db";
 }
 
+std::string AmbienteTeste::LocalBanco() const {
+    return bancoServidor_.empty() ? Banco().string() : ServidorPostgres::DaExecucao().Conexao(bancoServidor_);
+}
+
 void AmbienteTeste::Conectar(TConexao& conexao) const {
-    conexao.Abrir(Banco().string(), kSenhaBanco);
+    conexao.Abrir(LocalBanco(), kSenhaBanco);
+}
+
+bool TestesNoServidor() {
+    const char* servidor = std::getenv("KORVEX_TESTE_SERVIDOR");
+    return servidor && std::string(servidor) == "1";
 }
 
 void EstragarBanco(BancoRuim banco) {

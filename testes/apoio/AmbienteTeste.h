@@ -1,6 +1,9 @@
 #pragma once
 // A temporary root folder standing for C:\ during one test: $KORVEX_RAIZ points to it,
-// and it may hold a fresh encrypted listing database and the reference file.
+// and it may hold a fresh encrypted listing database and the reference file. With
+// $KORVEX_TESTE_SERVIDOR=1 the listing database is instead a fresh database of the tests'
+// PostgreSQL server (ServidorPostgres.h), named to the program by $KORVEX_BANCO, so that the same
+// tests run on the server engine.
 
 #include <filesystem>
 #include <string>
@@ -20,7 +23,10 @@ public:
     AmbienteTeste& operator=(const AmbienteTeste&) = delete;
 
     const std::filesystem::path& Raiz() const { return raiz_; }
+    // The listing file's path (also in a run on the server, where it holds nothing).
     std::filesystem::path Banco() const;
+    // Where the program finds the listing database of this test (LocalBancoListagem).
+    std::string LocalBanco() const;
     // Opens a new connection to the test database.
     void Conectar(TConexao& conexao) const;
 
@@ -28,7 +34,11 @@ private:
     std::filesystem::path raiz_;
     std::string raizAnterior_;
     bool tinhaRaiz_ = false;
+    std::string bancoServidor_; // the test's database on the server, or empty
 };
+
+// Whether this run puts the tests' listing databases on the tests' server ($KORVEX_TESTE_SERVIDOR=1).
+bool TestesNoServidor();
 
 // What may stand where the listing database should be, instead of a sound one.
 enum class BancoRuim {

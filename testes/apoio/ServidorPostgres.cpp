@@ -1,5 +1,8 @@
 #include "apoio/ServidorPostgres.h"
 
+#include "dados/BancoDados.h"
+#include "dados/Esquema.h"
+
 #include <libpq-fe.h>
 
 #include <atomic>
@@ -103,4 +106,38 @@ std::string ServidorPostgres::CriarBanco() {
 
 void ServidorPostgres::RemoverBanco(const std::string& nome) {
     Executar("postgres", "DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
+}
+
+std::string ServidorPostgres::CriarBancoDaListagem() {
+    // The model is made by the first test program that needs it; the others wait on the lock of the
+    // server's session meanwhile.
+    PGconn* conexao = PQconnectdb(Conexao().c_str());
+    std::unique_ptr<PGconn, decltype(&PQfinish)> dono(conexao, PQfinish);
+    const auto executar = [&](const std::string& sql) {
+        PGresult* r = PQexec(conexao, sql.c_str());
+        const bool certo = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
+        const std::string valor = certo && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        const std::string erro = PQresultErrorMessage(r);
+        PQclear(r);
+        if (!certo) {
+            throw std::runtime_error("o servidor PostgreSQL de teste recusou \"" + sql + "\": " + erro);
+        }
+        return valor;
+    };
+    executar("SELECT pg_advisory_lock(7)");
+    if (executar("SELECT count(*) FROM pg_database WHERE datname = 'korvex_modelo'") == "0") {
+        executar("DROP DATABASE IF EXISTS korvex_modelo_novo WITH (FORCE)");
+        executar("CREATE DATABASE korvex_modelo_novo");
+        {
+            TConexao modelo;
+            modelo.Criar(Conexao("korvex_modelo_novo"), "");
+            CriarEsquema(modelo);
+        }
+        executar("ALTER DATABASE korvex_modelo_novo RENAME TO korvex_modelo");
+    }
+    static std::atomic<int> sequencia{0};
+    const std::string nome = "korvex_listagem_" + std::to_string(getpid()) + "_" + std::to_string(++sequencia);
+    executar("CREATE DATABASE " + nome + " TEMPLATE korvex_modelo");
+    executar("SELECT pg_advisory_unlock(7)");
+    return nome;
 }

@@ -20,6 +20,9 @@ public:
     std::string Conexao(const std::string& banco = "postgres") const;
     // Creates an empty database with a name no other test of the run uses; gives the name.
     std::string CriarBanco();
+    // Creates a database that holds the listing's schema (a copy of a model database made once per server,
+    // which is fast); gives the name.
+    std::string CriarBancoDaListagem();
     // Drops the database, ending the connections still open to it.
     void RemoverBanco(const std::string& nome);
     // Runs SQL text as the superuser on a database (roles, rights, a test's own fixtures); throws

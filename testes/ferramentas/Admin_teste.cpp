@@ -117,8 +117,10 @@ TEST_F(AdminTeste, AjudaVersaoEUsoNasChamadasErradas) {
         EXPECT_NE(saida.find("\n  " + std::string(comando)), std::string::npos) << comando;
     }
     ASSERT_EQ(Admin("--versao"), 0);
-    EXPECT_TRUE(
-        std::regex_match(saida, std::regex(R"(korvex-admin \d+\.\d+(\.\d+)? \(SQLCipher com SQLite 3\.\d+\.\d+\)\n)")))
+    EXPECT_TRUE(std::regex_match(
+        saida,
+        std::regex(
+            R"(korvex-admin \d+\.\d+(\.\d+)? \(SQLCipher com SQLite 3\.\d+\.\d+; PostgreSQL \(libpq \d+\.\d+\)\)\n)")))
         << saida;
 
     struct Caso {
