@@ -7,6 +7,7 @@
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
 #include "dados/MigracaoBanco.h"
+#include "dados/motor/MotorPostgres.h"
 
 #include <filesystem>
 #include <iostream>
@@ -17,8 +18,7 @@ namespace {
 
 // A listing file that does not exist yet: made by the migration, removed again when it fails.
 bool ArquivoNovo(const std::string& local) {
-    const bool conexaoServidor = local.find('=') != std::string::npos || local.find("://") != std::string::npos;
-    return !conexaoServidor && !fs::exists(local);
+    return !EhConexaoServidor(local) && !fs::exists(local);
 }
 
 void RemoverArquivoBanco(const std::string& arquivo) {

@@ -1,13 +1,17 @@
 // korvex-admin migrar: a whole listing moved to another database and back, every value kept.
 
 #include "apoio/AmbienteTeste.h"
+#include "apoio/ServidorPostgres.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -40,35 +44,52 @@ std::vector<Linhas> Conteudo(const std::string& banco) {
     return tabelas;
 }
 
+// What is easy to lose on the way: accents and case, nulls beside empty texts, the seventh
+// decimal of a coefficient, the largest codes.
+void AcrescentarValoresDificeis(const std::string& banco) {
+    TConexao c;
+    c.Abrir(banco, kSenhaBanco);
+    c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('299999999', 'Ação & Cia. ÇÃO ção Ñ')");
+    c.Executar("INSERT INTO KX_EXPPRODUTO (emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
+               "exp_tipoprodvlt, exp_modprod, exp_status, cus_codigo, mod_codemp) VALUES ('299999999', "
+               "2147483647, '1', '39269010', '0401', '1', 'Modelo Único', NULL, '', NULL)");
+    c.Executar("INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
+               "exp_ncmins, exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp) "
+               "VALUES ('299999999', 2147483647, 2147483647, '1', 'E', '39269010', NULL, 'Pé de borracha "
+               "\"macio\"', 'linha 1\r\nlinha 2', 12345678.1234567, NULL, 'PN-1')");
+    c.Executar("INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
+               "exp_ncmins, exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp) "
+               "VALUES ('299999999', 2147483647, 1, '1', 'N', '39269010', '', 'mínimo', NULL, 0.0000001, "
+               "'', NULL)");
+}
+
 class MigrarTeste : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Admin("demo"), 0) << saida; }
     int Admin(const std::string& args) { return ExecutarAdmin(ambiente.Raiz(), args, saida); }
     std::string Caminho(const std::string& nome) const { return (ambiente.Raiz() / nome).string(); }
 
+    // The export file of the demonstration company, written by gerar-le from the listing database named.
+    std::string GerarLE(const std::string& local, const std::string& pasta) {
+        const fs::path destino = ambiente.Raiz() / pasta;
+        fs::create_directories(destino);
+        setenv("KORVEX_BANCO", local.c_str(), 1);
+        const int status = Admin("gerar-le 200123456 --pasta '" + destino.string() + "'");
+        unsetenv("KORVEX_BANCO");
+        EXPECT_EQ(status, 0) << saida;
+        for (const auto& arquivo : fs::directory_iterator(destino)) {
+            std::ifstream entrada(arquivo.path(), std::ios::binary);
+            return {std::istreambuf_iterator<char>(entrada), {}};
+        }
+        return "<nenhum arquivo>";
+    }
+
     AmbienteTeste ambiente{{false, false}};
     std::string saida;
 };
 
 TEST_F(MigrarTeste, IdaEVoltaGuardamCadaValor) {
-    {
-        // What is easy to lose on the way: accents and case, nulls beside empty texts, the seventh
-        // decimal of a coefficient, the largest codes.
-        TConexao c;
-        c.Abrir(ambiente.Banco().string(), kSenhaBanco);
-        c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('299999999', 'Ação & Cia. ÇÃO ção Ñ')");
-        c.Executar("INSERT INTO KX_EXPPRODUTO (emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
-                   "exp_tipoprodvlt, exp_modprod, exp_status, cus_codigo, mod_codemp) VALUES ('299999999', "
-                   "2147483647, '1', '39269010', '0401', '1', 'Modelo Único', NULL, '', NULL)");
-        c.Executar("INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
-                   "exp_ncmins, exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp) "
-                   "VALUES ('299999999', 2147483647, 2147483647, '1', 'E', '39269010', NULL, 'Pé de borracha "
-                   "\"macio\"', 'linha 1\r\nlinha 2', 12345678.1234567, NULL, 'PN-1')");
-        c.Executar("INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
-                   "exp_ncmins, exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp) "
-                   "VALUES ('299999999', 2147483647, 1, '1', 'N', '39269010', '', 'mínimo', NULL, 0.0000001, "
-                   "'', NULL)");
-    }
+    AcrescentarValoresDificeis(ambiente.Banco().string());
     const auto original = Conteudo(ambiente.Banco().string());
 
     const std::string ida = Caminho("ida.db");
@@ -106,6 +127,29 @@ TEST_F(MigrarTeste, DestinoComListagemOuOrigemQueNaoServeNaoMudamNada) {
     EXPECT_NE(saida.find("não é um banco da listagem de exportação"), std::string::npos) << saida;
     EXPECT_FALSE(fs::exists(novo));
     EXPECT_EQ(Admin("migrar '" + banco + "'"), 2);
+}
+
+TEST_F(MigrarTeste, DoArquivoParaUmServidorEDeVoltaComOMesmoArquivoLE) {
+    ServidorPostgres& servidor = ServidorPostgres::DaExecucao();
+    const std::string nome = servidor.CriarBanco();
+    const std::string conexao = servidor.Conexao(nome);
+    AcrescentarValoresDificeis(ambiente.Banco().string());
+    const auto original = Conteudo(ambiente.Banco().string());
+
+    // An empty database on the server gets the listing's tables and then the listing.
+    ASSERT_EQ(Admin("migrar '" + ambiente.Banco().string() + "' '" + conexao + "'"), 0) << saida;
+    EXPECT_EQ(Conteudo(conexao), original);
+    EXPECT_EQ(Admin("migrar '" + ambiente.Banco().string() + "' '" + conexao + "'"), 1) << saida;
+    EXPECT_NE(saida.find("O banco de destino já contém uma listagem"), std::string::npos) << saida;
+
+    const std::string volta = Caminho("volta.db");
+    ASSERT_EQ(Admin("migrar '" + conexao + "' '" + volta + "'"), 0) << saida;
+    EXPECT_EQ(Conteudo(volta), original);
+
+    // The agency's file is the same, byte for byte, whichever database it is written from.
+    EXPECT_EQ(GerarLE(conexao, "servidor"), GerarLE(volta, "volta"));
+    EXPECT_EQ(GerarLE(volta, "volta2"), GerarLE(ambiente.Banco().string(), "arquivo"));
+    servidor.RemoverBanco(nome);
 }
 
 } // namespace
