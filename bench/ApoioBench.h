@@ -76,8 +76,8 @@ template <typename Trabalho> Medida Medir(Trabalho&& trabalho) {
     const double cpuInicio = SegundosCPU();
     const double usuarioInicio = SegundosCPUUsuario();
     trabalho();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
-            SegundosCPU() - cpuInicio, SegundosCPUUsuario() - usuarioInicio};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), SegundosCPU() - cpuInicio,
+            SegundosCPUUsuario() - usuarioInicio};
 }
 
 inline std::string Especificacao(int produto, int insumo) {
