@@ -6,8 +6,9 @@
 // product (the product's row, then its inputs' rows, every column read as text), and writes the
 // same bytes, product by product, with fwrite through a 1 MiB buffer, as a file that is only ever
 // whole (under another name, forced onto the disk, then renamed), which is how the run writes it.
-// The two take turns, PARES times, in the same folder: each first deletes the file that the other
-// left there, as a user's folder holds the last file, and both start on open connections.
+// After a first run of the send (which gives the limit its bytes), the two take turns, PARES times,
+// in the same folder: each first deletes the file that the other left there, as a user's folder
+// holds the last file, and both start on open connections (the key of the database derived).
 // Prints the median times of each side (elapsed, CPU and user CPU: the machine is shared, so the
 // CPU times are the steadier figures), their ratios and the peak memory of the process after a
 // run of a tenth of the products and after the first full run: the run streams one product at a
@@ -55,6 +56,7 @@ public:
         if (!dm_DatConn->Conectar()) {
             throw std::runtime_error("não foi possível conectar ao banco");
         }
+        dm_DatConn->adocon_korvex.Motor(); // opened now, as the program's connection is when a send starts
         parametros_.inscricao = "200123456";
         parametros_.pasta = pasta.string() + "/";
         parametros_.somenteGerar = true;
@@ -206,8 +208,10 @@ int main(int argc, char* argv[]) {
             pequeno = geracao.Gerar({}, arquivo);
         }
         const long picoPequeno = PicoMemoriaKiB();
+        // The first full run gives the bytes of the limit and the peak; it is not one of the pairs,
+        // because it is the only one that does not find a large file to delete.
         Geracao geracao(base / "grande", produtos, pasta);
-        std::vector<Medida> geracoes{geracao.Gerar(arquivo, arquivo)};
+        geracao.Gerar(arquivo, arquivo);
         const long picoGrande = PicoMemoriaKiB();
 
         std::string bytes;
@@ -217,12 +221,11 @@ int main(int argc, char* argv[]) {
         }
         Limite limite(base / "grande");
         const fs::path copia = pasta / "copia.TXT";
+        std::vector<Medida> geracoes;
         std::vector<Medida> limites;
         for (int par = 0; par < pares; ++par) {
             limites.push_back(limite.Gravar(bytes, arquivo, copia));
-            if (par + 1 < pares) {
-                geracoes.push_back(geracao.Gerar(copia, arquivo));
-            }
+            geracoes.push_back(geracao.Gerar(copia, arquivo));
         }
         const Medida g = Mediana(geracoes);
         const Medida l = Mediana(limites);
