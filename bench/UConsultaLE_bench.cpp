@@ -280,8 +280,8 @@ int main(int argc, char* argv[]) {
         });
 
         std::printf("Plataforma: %s\n", qPrintable(QGuiApplication::platformName()));
-        Relatar("Localizar (lista preenchida)", localizar, leituraCrua, "leitura crua", 200);
-        Relatar("Ordenar por coluna", ordenar, ordenarCru, "ordenação do vetor", 100);
+        Relatar("Localizar (lista preenchida)", localizar, leituraCrua, "leitura crua", 50);
+        Relatar("Ordenar por coluna", ordenar, ordenarCru, "ordenação do vetor", 50);
         Relatar("Abrir as propriedades do produto", abrir, abrirCru, "quadro vazio + consultas", 100);
         janela.reset();
         dm_DatConn.reset();
