@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using C = TCampoInsumo;
@@ -281,11 +283,14 @@ TEST_F(RegrasInsumoTeste, RespostasDoChamador) {
 // say later; the duplicate checks see every input saved meanwhile.
 TEST_F(RegrasInsumoTeste, ReferenciasLembradasNaImportacao) {
     TConsultasReferenciaMemorizadas consultas;
-    EXPECT_FALSE(consultas.ExisteNCM("11111111"));
-    EXPECT_FALSE(consultas.ExisteUnidade("9"));
-    EXPECT_EQ(consultas.DescricaoNCM("39269090"), "Outras obras de plástico");
-    EXPECT_TRUE(consultas.ExisteDetalheItem("0401", "85299020", "0002"));
-    EXPECT_FALSE(consultas.ExisteDetalheItem("0401", "85299020", "0003"));
+    const auto referencias = [&consultas] {
+        return std::make_tuple(consultas.ExisteNCM("11111111"), consultas.ExisteUnidade("9"),
+                               consultas.DescricaoNCM("39269090"),
+                               consultas.ExisteDetalheItem("0401", "85299020", "0002"),
+                               consultas.ExisteDetalheItem("0401", "85299020", "0003"));
+    };
+    const auto primeiras = referencias();
+    EXPECT_EQ(primeiras, std::make_tuple(false, false, std::string("Outras obras de plástico"), true, false));
     EXPECT_FALSE(consultas.ExisteInsumoLE("200000001", "1", "E", "39269090", "", "ABS preto"));
     conexao.ExecutarNativo(R"(
         INSERT INTO PRJ_NCM VALUES ('11111111', 'Novo', '1');
@@ -296,11 +301,7 @@ TEST_F(RegrasInsumoTeste, ReferenciasLembradasNaImportacao) {
                                   exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec)
             VALUES ('200000001', 1, 3, '2', 'E', '39269090', '', 'Tampa', 'ABS preto', 1);
     )");
-    EXPECT_FALSE(consultas.ExisteNCM("11111111"));
-    EXPECT_FALSE(consultas.ExisteUnidade("9"));
-    EXPECT_EQ(consultas.DescricaoNCM("39269090"), "Outras obras de plástico");
-    EXPECT_TRUE(consultas.ExisteDetalheItem("0401", "85299020", "0002"));
-    EXPECT_FALSE(consultas.ExisteDetalheItem("0401", "85299020", "0003"));
+    EXPECT_EQ(referencias(), primeiras);
     EXPECT_TRUE(consultas.ExisteInsumoLE("200000001", "1", "E", "39269090", "", "ABS preto"));
     // Another run asks again.
     TConsultasReferenciaMemorizadas outra;
