@@ -47,26 +47,37 @@ inline long PicoMemoriaKiB() {
     return uso.ru_maxrss;
 }
 
+inline double Segundos(const timeval& t) {
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
 inline double SegundosCPU() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+    return Segundos(uso.ru_utime) + Segundos(uso.ru_stime);
 }
 
-// Elapsed and CPU seconds of a piece of work.
+inline double SegundosCPUUsuario() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return Segundos(uso.ru_utime);
+}
+
+// Elapsed, CPU and user CPU seconds of a piece of work.
 struct Medida {
     double tempo = 0;
     double cpu = 0;
+    double usuario = 0;
 };
 
 template <typename Trabalho> Medida Medir(Trabalho&& trabalho) {
     sync(); // each write starts with no dirty pages of earlier work to flush
     const auto inicio = std::chrono::steady_clock::now();
     const double cpuInicio = SegundosCPU();
+    const double usuarioInicio = SegundosCPUUsuario();
     trabalho();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
-            SegundosCPU() - cpuInicio};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), SegundosCPU() - cpuInicio,
+            SegundosCPUUsuario() - usuarioInicio};
 }
 
 inline std::string Especificacao(int produto, int insumo) {

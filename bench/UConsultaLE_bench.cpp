@@ -28,7 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "dados/motor/MotorSQLite.h"
 #include <sqlcipher/sqlite3.h>
@@ -201,14 +201,15 @@ int main(int argc, char* argv[]) {
             throw std::runtime_error("a janela não apareceu");
         }
         janela->edtInscVlt->setText(kEmpresa);
-        QTreeWidget* lista = janela->lvwProd;
+        QTreeView* lista = janela->lvwProd;
+        const QAbstractItemModel* linhasLista = lista->model();
 
         // Localizar.
         const Medida localizar = Mediana([&] {
             QTest::mouseClick(janela->botao5, Qt::LeftButton);
             janela->repaint();
         });
-        const int linhas = lista->topLevelItemCount();
+        const int linhas = linhasLista->rowCount();
         size_t linhasCruas = 0;
         const std::string sql = SQLProdutosEmpresa(kEmpresa);
         const Medida leituraCrua = Mediana([&] { linhasCruas = LerCru(BancoSQLite(crua.Motor()), sql); });
@@ -224,7 +225,7 @@ int main(int argc, char* argv[]) {
         });
         std::vector<QString> textos;
         for (int i = 0; i < linhas; ++i) {
-            textos.push_back(lista->topLevelItem(i)->text(TFConsultaLE::ColDescProduto));
+            textos.push_back(linhasLista->index(i, TFConsultaLE::ColDescProduto).data().toString());
         }
         QCollator colacao(QLocale(QLocale::Portuguese, QLocale::Brazil));
         colacao.setCaseSensitivity(Qt::CaseInsensitive);
@@ -236,7 +237,7 @@ int main(int argc, char* argv[]) {
         });
 
         // Opening a product's properties.
-        lista->setCurrentItem(lista->topLevelItem(linhas / 2));
+        lista->setCurrentIndex(linhasLista->index(linhas / 2, 0));
         int abertas = 0;
         const Medida abrir = Mediana([&] {
             QuandoModal([&abertas](QWidget* modal) {
@@ -249,11 +250,11 @@ int main(int argc, char* argv[]) {
         if (abertas != kRodadas) {
             throw std::runtime_error("a janela de propriedades não abriu em cada rodada");
         }
-        QTreeWidgetItem* item = lista->topLevelItem(linhas / 2);
-        const std::string codigo = item->text(TFConsultaLE::ColCodProdVlt).toStdString();
-        const std::string tipo = item->text(TFConsultaLE::ColCodTipoProd).toStdString();
-        const std::string ncm = item->text(TFConsultaLE::ColNCM).toStdString();
-        const std::string unidade = item->text(TFConsultaLE::ColCodUnid).toStdString();
+        auto texto = [&](int coluna) { return linhasLista->index(linhas / 2, coluna).data().toString().toStdString(); };
+        const std::string codigo = texto(TFConsultaLE::ColCodProdVlt);
+        const std::string tipo = texto(TFConsultaLE::ColCodTipoProd);
+        const std::string ncm = texto(TFConsultaLE::ColNCM);
+        const std::string unidade = texto(TFConsultaLE::ColCodUnid);
         const std::vector<std::string> consultas = {
             "SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '200123456'",
             "SELECT nm_produto_xvm FROM T_PROXVM WHERE mid(cd_produto_xvm,1,4) = '" + codigo + "'",
@@ -279,8 +280,8 @@ int main(int argc, char* argv[]) {
         });
 
         std::printf("Plataforma: %s\n", qPrintable(QGuiApplication::platformName()));
-        Relatar("Localizar (lista preenchida)", localizar, leituraCrua, "leitura crua", 200);
-        Relatar("Ordenar por coluna", ordenar, ordenarCru, "ordenação do vetor", 100);
+        Relatar("Localizar (lista preenchida)", localizar, leituraCrua, "leitura crua", 50);
+        Relatar("Ordenar por coluna", ordenar, ordenarCru, "ordenação do vetor", 50);
         Relatar("Abrir as propriedades do produto", abrir, abrirCru, "quadro vazio + consultas", 100);
         janela.reset();
         dm_DatConn.reset();

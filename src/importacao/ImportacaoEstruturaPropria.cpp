@@ -6,6 +6,7 @@
 #include "dados/SelAccessUsoGeral.h"
 #include "importacao/FonteInsumos.h"
 #include "importacao/clsLexInsumoTXT.h"
+#include "regras/RegrasInsumo.h"
 
 std::string TextoRecusa(const TRecusa& recusa) {
     if (!recusa.planilha) {
@@ -88,6 +89,7 @@ int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& 
 
     const TDestinoInsumos destino{parametros.inscricao, parametros.codProd, parametros.codProdVlt};
     TclsInfoInsumoTXT insumo;
+    TConsultasReferenciaMemorizadas consultas;
     int numero = 0;
     int lidas = 0;
     while (fonte->Proximo(insumo, destino, numero)) {
@@ -95,7 +97,7 @@ int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& 
         if (AoProcessarEventos) {
             AoProcessarEventos();
         }
-        if (insumo.Validar()) {
+        if (insumo.Validar(consultas)) {
             insumo.Gravar();
         } else {
             const auto coluna = insumo.ColunaErro();

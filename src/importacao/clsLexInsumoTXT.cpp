@@ -94,10 +94,15 @@ bool TclsInfoInsumoTXT::Falhar(std::optional<TColunaInsumo> coluna, std::string 
 }
 
 bool TclsInfoInsumoTXT::Validar() {
+    TConsultasInsumo doBanco;
+    return Validar(doBanco);
+}
+
+bool TclsInfoInsumoTXT::Validar(TConsultasInsumo& consultas) {
     FMensagemErro.clear();
     FColunaErro.reset();
     TRegrasInsumo::DescartarDetalhe(*this);
-    if (const auto falha = TRegrasInsumo().ConferirComoEstruturaPropria(*this, exp_codprodvlt())) {
+    if (const auto falha = TRegrasInsumo(consultas).ConferirComoEstruturaPropria(*this, exp_codprodvlt())) {
         return Falhar(ColunaDoCampo(falha->campo), falha->mensagem);
     }
     // The free texts go into the export file as they are: each must fit its field there.

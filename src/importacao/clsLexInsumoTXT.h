@@ -30,6 +30,8 @@ struct TCamposInsumo {
     std::map<TColunaInsumo, std::string> motivos;
 };
 
+class TConsultasInsumo;
+
 class TclsInfoInsumoTXT : public TclsLExInsumo {
 public:
     // Message of the last failed validation; empty until one fails.
@@ -54,8 +56,10 @@ public:
     // MensagemErro and gives false. Then the texts must fit the export file: no more
     // characters than its fields hold, and none that Windows-1252 lacks (which a line of the
     // file never breaks, but a spreadsheet's cell can). Empties the item detail of "E", "N"
-    // and "R" inputs. Database errors are raised.
+    // and "R" inputs. Database errors are raised. The reference questions are those given (an
+    // import's, which remembers the answers of its run), or the database's.
     bool Validar();
+    bool Validar(TConsultasInsumo& consultas);
 
     // Inserts the record as a new input of the product. Database errors are raised.
     void Gravar();

@@ -15,6 +15,7 @@
 #include "ui/UControles.h"
 #include "ui/UEmpresaInscricao.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
@@ -29,9 +30,13 @@
 #include <QScreen>
 #include <QSet>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,15 @@ QString Q8(const std::string& texto) {
     return QString::fromStdString(texto);
 }
 
+// A cell's text as the list shows it: a text straight from the row read, anything else as
+// the query gives it as text.
+QString TextoCelula(const ValorBanco& valor) {
+    if (const auto* texto = std::get_if<std::string>(&valor)) {
+        return QString::fromUtf8(texto->data(), qsizetype(texto->size()));
+    }
+    return Q8(ValorComoTexto(valor));
+}
+
 std::string Texto(const QLineEdit* caixa) {
     return caixa->text().toStdString();
 }
@@ -62,19 +76,133 @@ const QCollator& Colacao() {
     return colacao;
 }
 
-// A row of the product list; the list sorts its rows with the browser's comparison.
-class TItemProduto : public QTreeWidgetItem {
-public:
-    explicit TItemProduto(const QStringList& textos) : QTreeWidgetItem(textos) {
-        setTextAlignment(TFConsultaLE::ColCodUnid, Qt::AlignRight | Qt::AlignVCenter);
-        setTextAlignment(TFConsultaLE::ColCodProd, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    bool operator<(const QTreeWidgetItem& outro) const override {
-        return TFConsultaLE::CompararItens(this, &outro, treeWidget()->sortColumn()) < 0;
-    }
-};
+// A comparison of two rows in the direction of the sort.
+int NoSentido(int resultado) {
+    return g_ordemDescendente ? -resultado : resultado;
+}
 
 } // namespace
+
+// The rows of the product list, as the listing query gave them: the list shows only the rows
+// on screen, and sorting moves the rows of a plain vector.
+class TModeloProdutosLE : public QAbstractTableModel {
+public:
+    using Linha = TFConsultaLE::LinhaProduto;
+
+    TModeloProdutosLE(const QStringList& titulos, QObject* pai) : QAbstractTableModel(pai), titulos_(titulos) {}
+
+    int rowCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : int(linhas_.size()); }
+    int columnCount(const QModelIndex& pai = {}) const override {
+        return pai.isValid() ? 0 : TFConsultaLE::QuantidadeColunas;
+    }
+    QVariant data(const QModelIndex& indice, int papel) const override {
+        if (!indice.isValid()) {
+            return {};
+        }
+        if (papel == Qt::DisplayRole) {
+            return linhas_[size_t(indice.row())][size_t(indice.column())];
+        }
+        return papel == Qt::TextAlignmentRole ? Alinhamento(indice.column()) : QVariant();
+    }
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
+        if (orientacao != Qt::Horizontal) {
+            return {};
+        }
+        if (papel == Qt::DisplayRole) {
+            return titulos_.value(secao);
+        }
+        return papel == Qt::TextAlignmentRole ? Alinhamento(secao) : QVariant();
+    }
+
+    const Linha& operator[](int linha) const { return linhas_[size_t(linha)]; }
+
+    void Definir(std::vector<Linha> linhas) {
+        beginResetModel();
+        linhas_ = std::move(linhas);
+        for (auto& chaves : chaves_) {
+            chaves.clear();
+        }
+        endResetModel();
+    }
+    void DefinirLinha(int linha, Linha textos) {
+        linhas_[size_t(linha)] = std::move(textos);
+        for (size_t coluna = 0; coluna < chaves_.size(); ++coluna) {
+            if (!chaves_[coluna].empty()) {
+                chaves_[coluna][size_t(linha)] = Colacao().sortKey(linhas_[size_t(linha)][coluna]);
+            }
+        }
+        emit dataChanged(index(linha, 0), index(linha, TFConsultaLE::QuantidadeColunas - 1));
+    }
+    void Remover(int linha) {
+        beginRemoveRows({}, linha, linha);
+        linhas_.erase(linhas_.begin() + linha);
+        for (auto& chaves : chaves_) {
+            if (!chaves.empty()) {
+                chaves.erase(chaves.begin() + linha);
+            }
+        }
+        endRemoveRows();
+    }
+    // A stable sort of the rows on the column with the browser's comparison; the selected and
+    // current rows follow their rows. The comparison runs on the collation keys of the column's
+    // texts, made on its first sort: two keys compare as the collation compares their texts.
+    void Ordenar(int coluna) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<QCollatorSortKey>& chavesColuna = chaves_[size_t(coluna)];
+        if (chavesColuna.empty()) {
+            chavesColuna.reserve(linhas_.size());
+            for (const Linha& linha : linhas_) {
+                chavesColuna.push_back(Colacao().sortKey(linha[size_t(coluna)]));
+            }
+        }
+        std::vector<int> ordem(linhas_.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&chavesColuna](int a, int b) {
+            return NoSentido(chavesColuna[size_t(a)].compare(chavesColuna[size_t(b)])) < 0;
+        });
+        linhas_ = Permutar(std::move(linhas_), ordem);
+        for (auto& chaves : chaves_) {
+            if (!chaves.empty()) {
+                chaves = Permutar(std::move(chaves), ordem);
+            }
+        }
+        std::vector<int> novaPosicao(ordem.size());
+        for (size_t i = 0; i < ordem.size(); ++i) {
+            novaPosicao[size_t(ordem[i])] = int(i);
+        }
+        const QModelIndexList antigos = persistentIndexList();
+        QModelIndexList novos;
+        novos.reserve(antigos.size());
+        for (const QModelIndex& antigo : antigos) {
+            novos << index(novaPosicao[size_t(antigo.row())], antigo.column());
+        }
+        changePersistentIndexList(antigos, novos);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+private:
+    // The elements in the order of their positions in `ordem`.
+    template <typename T> static std::vector<T> Permutar(std::vector<T> elementos, const std::vector<int>& ordem) {
+        std::vector<T> permutados;
+        permutados.reserve(elementos.size());
+        for (int i : ordem) {
+            permutados.push_back(std::move(elementos[size_t(i)]));
+        }
+        return permutados;
+    }
+
+    static QVariant Alinhamento(int coluna) {
+        if (coluna == TFConsultaLE::ColCodUnid || coluna == TFConsultaLE::ColCodProd) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        return {};
+    }
+
+    QStringList titulos_;
+    std::vector<Linha> linhas_;
+    // By column, the collation key of each row's text; empty until the column is sorted.
+    std::array<std::vector<QCollatorSortKey>, TFConsultaLE::QuantidadeColunas> chaves_;
+};
 
 TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     setObjectName("FConsultaLE");
@@ -104,15 +232,14 @@ TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
     staRazSoc = CriarTextoEstatico(GroupBox1, "staRazSoc", {228, 22, 480, 24});
     conteudo->addWidget(GroupBox1);
 
-    lvwProd = new QTreeWidget(Panel3);
+    lvwProd = new QTreeView(Panel3);
     lvwProd->setObjectName("lvwProd");
-    PrepararListaRelatorio(lvwProd,
-                           {"Cod. Prod. Vlt", "NCM", "Desc. do Produto", "Tipo do Produto", "Modelo do Produto",
-                            "CodUnid", "Unidade", "Cod. KORVEX", "Cod Tipo Prod", "Cen.Custo", "Cód.Mod.Emp"},
-                           {90, 80, 300, 300, 150, 0, 150, 0, 0, 0, 0});
-    for (int coluna : {ColCodUnid, ColCodProd}) {
-        lvwProd->headerItem()->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    FModelo =
+        new TModeloProdutosLE({"Cod. Prod. Vlt", "NCM", "Desc. do Produto", "Tipo do Produto", "Modelo do Produto",
+                               "CodUnid", "Unidade", "Cod. KORVEX", "Cod Tipo Prod", "Cen.Custo", "Cód.Mod.Emp"},
+                              lvwProd);
+    lvwProd->setModel(FModelo);
+    PrepararListaRelatorio(lvwProd, {}, {90, 80, 300, 300, 150, 0, 150, 0, 0, 0, 0});
     lvwProd->header()->setSectionsClickable(true);
     lvwProd->viewport()->setCursor(Qt::PointingHandCursor);
     conteudo->addWidget(lvwProd, 1);
@@ -128,7 +255,7 @@ TFConsultaLE::TFConsultaLE(QWidget* pai) : TFModelPrincipal(pai) {
 
     AoMudarTexto(edtInscVlt, this, [this] { edtInscVltChange(); });
     connect(sbtPesq, &QToolButton::clicked, this, &TFConsultaLE::sbtPesqClick);
-    connect(lvwProd, &QTreeWidget::itemDoubleClicked, this, &TFConsultaLE::lvwProdDblClick);
+    connect(lvwProd, &QTreeView::doubleClicked, this, &TFConsultaLE::lvwProdDblClick);
     connect(lvwProd->header(), &QHeaderView::sectionClicked, this, &TFConsultaLE::lvwProdColumnClick);
 
     PopupRelatorios = new QMenu(this);
@@ -160,13 +287,13 @@ void TFConsultaLE::FormShow() {
 }
 
 void TFConsultaLE::EsvaziarLista() {
-    FLinhaProduto = nullptr;
-    lvwProd->clear();
+    FLinhaProduto = QPersistentModelIndex();
+    FModelo->Definir({});
     MostrarProdutosOcultos(0);
 }
 
 void TFConsultaLE::edtInscVltChange() {
-    if (lvwProd->topLevelItemCount() > 0) {
+    if (FModelo->rowCount() > 0) {
         EsvaziarLista();
     }
     staRazSoc->setText(RazaoSocialDigitada(edtInscVlt->text()));
@@ -201,7 +328,7 @@ void TFConsultaLE::botao6Click() {
 void TFConsultaLE::RecarregarProdutos(bool aguardar) {
     if (aguardar) {
         // Bounded: when the new row does not show, the list is reloaded with what there is.
-        AguardarNovoRegistro(dm_DatConn->qry_sel, SQLProdutosEmpresa(Texto(edtInscVlt)), lvwProd->topLevelItemCount());
+        AguardarNovoRegistro(dm_DatConn->qry_sel, SQLProdutosEmpresa(Texto(edtInscVlt)), FModelo->rowCount());
     }
     CarregarProdutos();
 }
@@ -210,20 +337,23 @@ void TFConsultaLE::CarregarProdutos() {
     EsvaziarLista();
     const std::string inscricao = Texto(edtInscVlt);
     TConsulta& consulta = AbrirLista(SQLProdutosEmpresa(inscricao));
-    QList<QTreeWidgetItem*> linhas;
-    linhas.reserve(consulta.QuantidadeRegistros());
+    int campos[QuantidadeColunas];
+    for (int coluna = 0; coluna < QuantidadeColunas; ++coluna) {
+        campos[coluna] = consulta.IndiceCampo(kColunasConsulta[coluna]);
+    }
+    std::vector<LinhaProduto> linhas;
+    linhas.reserve(size_t(consulta.QuantidadeRegistros()));
     QSet<QString> produtos;
+    produtos.reserve(consulta.QuantidadeRegistros());
     for (; !consulta.Fim(); consulta.Proximo()) {
-        QStringList textos;
-        textos.reserve(QuantidadeColunas);
-        for (const char* coluna : kColunasConsulta) {
-            textos << Q8(consulta.Texto(coluna));
+        LinhaProduto& textos = linhas.emplace_back();
+        for (int coluna = 0; coluna < QuantidadeColunas; ++coluna) {
+            textos[size_t(coluna)] = TextoCelula(consulta.Valor(campos[coluna]));
         }
         produtos.insert(textos[ColCodProd]);
-        linhas << new TItemProduto(textos);
     }
     consulta.Fechar();
-    lvwProd->addTopLevelItems(linhas);
+    FModelo->Definir(std::move(linhas));
     // The query's inner joins leave out products whose code, type or unit the reference
     // tables no longer hold, and list a product once for each zone product of its code.
     MostrarProdutosOcultos(QuantidadeProdutosEmpresa(inscricao) - int(produtos.size()));
@@ -244,21 +374,23 @@ void TFConsultaLE::MostrarProdutosOcultos(int ocultos) {
 }
 
 bool TFConsultaLE::SelecionarProduto() {
-    QTreeWidgetItem* linha = lvwProd->selectedItems().value(0);
-    if (!linha) {
+    const QModelIndex selecionada = lvwProd->selectionModel()->selectedRows().value(0);
+    if (!selecionada.isValid()) {
         CaixaAviso("Aviso", "Não há nenhum Item selecionado");
         return false;
     }
-    FLinhaProduto = linha;
+    FLinhaProduto = selecionada;
+    const LinhaProduto& linha = (*FModelo)[selecionada.row()];
+    auto texto = [&linha](Coluna coluna) { return linha[coluna].toStdString(); };
     FProduto->Set_emp_inscvlt(Texto(edtInscVlt));
-    FProduto->Set_exp_codprodvlt(linha->text(ColCodProdVlt).toStdString());
-    FProduto->Set_exp_ncmprod(linha->text(ColNCM).toStdString());
-    FProduto->Set_exp_modprod(Aparar(linha->text(ColModelo).toStdString()));
-    FProduto->Set_codunid(linha->text(ColCodUnid).toStdString());
-    FProduto->Set_exp_codprod(linha->text(ColCodProd).toStdString());
-    FProduto->Set_exp_tipoprodvlt(linha->text(ColCodTipoProd).toStdString());
-    FProduto->Set_cus_codigo(linha->text(ColCentroCusto).toStdString());
-    FProduto->Set_mod_codemp(linha->text(ColCodModEmp).toStdString());
+    FProduto->Set_exp_codprodvlt(texto(ColCodProdVlt));
+    FProduto->Set_exp_ncmprod(texto(ColNCM));
+    FProduto->Set_exp_modprod(Aparar(texto(ColModelo)));
+    FProduto->Set_codunid(texto(ColCodUnid));
+    FProduto->Set_exp_codprod(texto(ColCodProd));
+    FProduto->Set_exp_tipoprodvlt(texto(ColCodTipoProd));
+    FProduto->Set_cus_codigo(texto(ColCentroCusto));
+    FProduto->Set_mod_codemp(texto(ColCodModEmp));
     return true;
 }
 
@@ -280,21 +412,22 @@ void TFConsultaLE::lvwProdDblClick() {
 }
 
 void TFConsultaLE::AtualizarItemProduto() {
-    QTreeWidgetItem* linha = FLinhaProduto;
-    if (!linha) {
+    if (!FLinhaProduto.isValid()) {
         return;
     }
     const TClsLExProduto& p = *FProduto;
-    linha->setText(ColCodProdVlt, Q8(p.exp_codprodvlt()));
-    linha->setText(ColNCM, Q8(p.exp_ncmprod()));
-    linha->setText(ColDescProduto, Q8(NomeProdutoXVM(p.exp_codprodvlt().substr(0, 4))));
-    linha->setText(ColTipoProduto, Q8(DescricaoTipoProduto(p.exp_codprodvlt(), p.exp_tipoprodvlt())));
-    linha->setText(ColModelo, Q8(p.exp_modprod()));
-    linha->setText(ColCodUnid, Q8(p.codunid()));
-    linha->setText(ColUnidade, Q8(DescricaoUnidade(p.codunid())));
-    linha->setText(ColCodTipoProd, Q8(p.exp_tipoprodvlt()));
-    linha->setText(ColCentroCusto, Q8(p.cus_codigo()));
-    linha->setText(ColCodModEmp, Q8(p.mod_codemp()));
+    LinhaProduto linha = (*FModelo)[FLinhaProduto.row()];
+    linha[ColCodProdVlt] = Q8(p.exp_codprodvlt());
+    linha[ColNCM] = Q8(p.exp_ncmprod());
+    linha[ColDescProduto] = Q8(NomeProdutoXVM(p.exp_codprodvlt().substr(0, 4)));
+    linha[ColTipoProduto] = Q8(DescricaoTipoProduto(p.exp_codprodvlt(), p.exp_tipoprodvlt()));
+    linha[ColModelo] = Q8(p.exp_modprod());
+    linha[ColCodUnid] = Q8(p.codunid());
+    linha[ColUnidade] = Q8(DescricaoUnidade(p.codunid()));
+    linha[ColCodTipoProd] = Q8(p.exp_tipoprodvlt());
+    linha[ColCentroCusto] = Q8(p.cus_codigo());
+    linha[ColCodModEmp] = Q8(p.mod_codemp());
+    FModelo->DefinirLinha(FLinhaProduto.row(), std::move(linha));
 }
 
 void TFConsultaLE::botao3Click() {
@@ -319,12 +452,12 @@ void TFConsultaLE::botao3Click() {
     // A product whose code matches several zone products has one row for each: none of
     // them may stay behind once the product is gone.
     const QString numero = QString::fromStdString(codProd);
-    for (int i = lvwProd->topLevelItemCount() - 1; i >= 0; --i) {
-        if (lvwProd->topLevelItem(i)->text(ColCodProd) == numero) {
-            delete lvwProd->takeTopLevelItem(i);
+    for (int i = FModelo->rowCount() - 1; i >= 0; --i) {
+        if ((*FModelo)[i][ColCodProd] == numero) {
+            FModelo->Remover(i);
         }
     }
-    FLinhaProduto = nullptr;
+    FLinhaProduto = QPersistentModelIndex();
 }
 
 void TFConsultaLE::lvwProdColumnClick(int coluna) {
@@ -334,14 +467,14 @@ void TFConsultaLE::lvwProdColumnClick(int coluna) {
         g_colunaOrdenada = coluna;
         g_ordemDescendente = false;
     }
-    // Always "ascending" for the list: CompararItens itself turns the order round.
-    lvwProd->sortItems(coluna, Qt::AscendingOrder);
+    // Always "ascending" for the header: the comparison itself turns the order round.
+    lvwProd->header()->setSortIndicator(coluna, Qt::AscendingOrder);
+    FModelo->Ordenar(coluna);
 }
 
-int TFConsultaLE::CompararItens(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2, int coluna) {
+int TFConsultaLE::CompararItens(const LinhaProduto& item1, const LinhaProduto& item2, int coluna) {
     // Column 0 is the row's caption, column n its sub-item n - 1: both are the row's text n.
-    const int resultado = Colacao().compare(item1->text(coluna), item2->text(coluna));
-    return g_ordemDescendente ? -resultado : resultado;
+    return NoSentido(Colacao().compare(item1[size_t(coluna)], item2[size_t(coluna)]));
 }
 
 void TFConsultaLE::ExportarPlanilha(bool produtoSelecionado) {

@@ -6,6 +6,10 @@
 #include "comum/EscolherArquivo.h"
 #include "ui/UModelPrincipal.h"
 
+#include <QPersistentModelIndex>
+#include <QString>
+
+#include <array>
 #include <memory>
 
 class QAction;
@@ -14,9 +18,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TClsLExProduto;
+class TModeloProdutosLE;
 
 class TFConsultaLE : public TFModelPrincipal {
     Q_OBJECT
@@ -37,19 +41,23 @@ public:
         QuantidadeColunas
     };
 
+    // A row of lvwProd: its text in each column.
+    using LinhaProduto = std::array<QString, QuantidadeColunas>;
+
     explicit TFConsultaLE(QWidget* pai = nullptr);
     ~TFConsultaLE() override;
 
     // The sort comparison of two rows on a column: the case-insensitive text comparison of
     // the Brazilian locale, negated while the sort is descending.
-    static int CompararItens(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2, int coluna);
+    static int CompararItens(const LinhaProduto& item1, const LinhaProduto& item2, int coluna);
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLineEdit* edtInscVlt;
     QToolButton* sbtPesq;
     QLineEdit* staRazSoc;
-    QTreeWidget* lvwProd;
+    // The product list: a view over the rows that Localizar read (TModeloProdutosLE).
+    QTreeView* lvwProd;
     // On the status strip: how many of the company's listing products the list cannot show.
     QLabel* staProdutosOcultos;
     // The menu of botao7 (Relatórios): the listing, or the selected product, out to a spreadsheet.
@@ -85,5 +93,6 @@ private:
     // The current product: the record that the product window fills and saves, and the
     // list row it was taken from.
     std::unique_ptr<TClsLExProduto> FProduto;
-    QTreeWidgetItem* FLinhaProduto = nullptr;
+    QPersistentModelIndex FLinhaProduto;
+    TModeloProdutosLE* FModelo;
 };

@@ -41,6 +41,53 @@ std::string TConsultasInsumo::DescricaoUnidade(const std::string& codunid) {
     return SelAccessUsoGeral::DescricaoUnidade(codunid);
 }
 
+namespace {
+
+// The remembered answer to a question, asked of the database the first time.
+template <typename Valor, typename Pergunta>
+const Valor& Lembrar(std::map<std::tuple<int, std::string, std::string, std::string>, Valor>& respostas,
+                     std::tuple<int, std::string, std::string, std::string> chave, Pergunta&& pergunta) {
+    auto lugar = respostas.lower_bound(chave);
+    if (lugar == respostas.end() || lugar->first != chave) {
+        lugar = respostas.emplace_hint(lugar, std::move(chave), pergunta());
+    }
+    return lugar->second;
+}
+
+} // namespace
+
+std::string TConsultasReferenciaMemorizadas::DescricaoNCM(const std::string& ncm) {
+    return Lembrar(textos_, {0, ncm, {}, {}}, [&] { return TConsultasInsumo::DescricaoNCM(ncm); });
+}
+
+std::string TConsultasReferenciaMemorizadas::DescricaoNCMItem(const std::string& codProdVlt, const std::string& ncm) {
+    return Lembrar(textos_, {1, codProdVlt, ncm, {}},
+                   [&] { return TConsultasInsumo::DescricaoNCMItem(codProdVlt, ncm); });
+}
+
+std::string TConsultasReferenciaMemorizadas::DescricaoUnidade(const std::string& codunid) {
+    return Lembrar(textos_, {2, codunid, {}, {}}, [&] { return TConsultasInsumo::DescricaoUnidade(codunid); });
+}
+
+bool TConsultasReferenciaMemorizadas::ExisteNCM(const std::string& ncm) {
+    return Lembrar(existencias_, {0, ncm, {}, {}}, [&] { return TConsultasInsumo::ExisteNCM(ncm); });
+}
+
+bool TConsultasReferenciaMemorizadas::ExisteNCMItem(const std::string& codProdVlt, const std::string& ncm) {
+    return Lembrar(existencias_, {1, codProdVlt, ncm, {}},
+                   [&] { return TConsultasInsumo::ExisteNCMItem(codProdVlt, ncm); });
+}
+
+bool TConsultasReferenciaMemorizadas::ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm,
+                                                        const std::string& detalhe) {
+    return Lembrar(existencias_, {2, codProdVlt, ncm, detalhe},
+                   [&] { return TConsultasInsumo::ExisteDetalheItem(codProdVlt, ncm, detalhe); });
+}
+
+bool TConsultasReferenciaMemorizadas::ExisteUnidade(const std::string& codunid) {
+    return Lembrar(existencias_, {3, codunid, {}, {}}, [&] { return TConsultasInsumo::ExisteUnidade(codunid); });
+}
+
 bool TConsultasInsumo::ExisteNCM(const std::string& ncm) {
     return SelAccessUsoGeral::ExisteNCM(ncm);
 }

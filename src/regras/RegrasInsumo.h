@@ -6,9 +6,11 @@
 
 #include "dados/clsLExInsumo.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 // Reference questions of the input rules. By default each is the statement of the lookup
 // module on the program's connection; an importer may answer from a cache or another
@@ -29,6 +31,27 @@ public:
     virtual bool ExisteInsumoDescricao(const std::string& inscricao, const std::string& codProd,
                                        const std::string& tipoIns, const std::string& ncm, const std::string& descricao,
                                        const std::string& especificacao);
+};
+
+// The reference questions of one run of an import: each answer about the reference tables (NCM
+// codes, the product's items and their details, units) is asked of the database once and then
+// remembered, since the reference tables do not change while an import runs; the questions about
+// the product's own inputs (the duplicate checks) are asked each time, because every line saved
+// changes their answers.
+class TConsultasReferenciaMemorizadas : public TConsultasInsumo {
+public:
+    std::string DescricaoNCM(const std::string& ncm) override;
+    std::string DescricaoNCMItem(const std::string& codProdVlt, const std::string& ncm) override;
+    std::string DescricaoUnidade(const std::string& codunid) override;
+    bool ExisteNCM(const std::string& ncm) override;
+    bool ExisteNCMItem(const std::string& codProdVlt, const std::string& ncm) override;
+    bool ExisteDetalheItem(const std::string& codProdVlt, const std::string& ncm, const std::string& detalhe) override;
+    bool ExisteUnidade(const std::string& codunid) override;
+
+private:
+    using Chave = std::tuple<int, std::string, std::string, std::string>; // the question and its arguments
+    std::map<Chave, std::string> textos_;
+    std::map<Chave, bool> existencias_;
 };
 
 // The input's field that a failed check is about.

@@ -171,19 +171,26 @@ public:
             (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && modificadores == Qt::NoModifier;
         const bool menu = (tecla->key() == Qt::Key_Menu && modificadores == Qt::NoModifier) ||
                           (tecla->key() == Qt::Key_F10 && modificadores == Qt::ShiftModifier);
-        auto* lista = static_cast<QTreeWidget*>(objeto);
-        QTreeWidgetItem* linha = lista->currentItem();
+        // A QTreeWidget reports each doubleClicked of its view as itemDoubleClicked.
+        auto* lista = static_cast<QTreeView*>(objeto);
+        const QModelIndex linha = lista->currentIndex();
         if (enter) {
-            if (linha && !tecla->isAutoRepeat()) {
-                lista->setCurrentItem(linha);
-                emit lista->itemDoubleClicked(linha, lista->currentColumn());
+            if (linha.isValid() && !tecla->isAutoRepeat()) {
+                lista->setCurrentIndex(linha);
+                emit lista->doubleClicked(linha);
             }
             return true;
         }
         if (menu && lista->contextMenuPolicy() == Qt::CustomContextMenu) {
-            const QRect lugar = linha ? lista->visualItemRect(linha) : QRect();
-            emit lista->customContextMenuRequested(linha ? QPoint(lugar.left() + lugar.height(), lugar.center().y())
-                                                         : QPoint());
+            // The row's rectangle across its visible columns (QTreeWidget::visualItemRect).
+            const QHeaderView* cabecalho = lista->header();
+            const int primeira = cabecalho->logicalIndexAt(-cabecalho->offset());
+            const int ultima = cabecalho->logicalIndexAt(cabecalho->length() - cabecalho->offset() - 1);
+            const QRect lugar = linha.isValid() ? lista->visualRect(linha.siblingAtColumn(primeira)) |
+                                                      lista->visualRect(linha.siblingAtColumn(ultima))
+                                                : QRect();
+            emit lista->customContextMenuRequested(
+                linha.isValid() ? QPoint(lugar.left() + lugar.height(), lugar.center().y()) : QPoint());
             return true;
         }
         return QObject::eventFilter(objeto, evento);
@@ -316,7 +323,7 @@ QToolButton* CriarBotaoPesquisa(QWidget* pai, const char* nome, const QRect& lug
     return botao;
 }
 
-void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos, std::initializer_list<int> larguras) {
+void PrepararListaRelatorio(QTreeView* lista, const QStringList& titulos, std::initializer_list<int> larguras) {
     lista->setRootIsDecorated(false);
     lista->setItemsExpandable(false);
     lista->setUniformRowHeights(true);
@@ -328,8 +335,8 @@ void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos, std:
     lista->header()->setStretchLastSection(false);
     lista->header()->setSectionsMovable(false);
     lista->installEventFilter(new TTecladoLista(lista));
-    if (!titulos.isEmpty()) {
-        lista->setHeaderLabels(titulos);
+    if (auto* arvore = qobject_cast<QTreeWidget*>(lista); arvore && !titulos.isEmpty()) {
+        arvore->setHeaderLabels(titulos);
     }
     int coluna = 0;
     for (int largura : larguras) {

@@ -31,7 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRect;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 enum class TFiltroCampo {
@@ -77,11 +77,13 @@ QPushButton* CriarBotaoTexto(const QString& texto, QWidget* pai, const char* nom
 // The small flat button with the binoculars glyph that opens a lookup; hand pointer.
 QToolButton* CriarBotaoPesquisa(QWidget* pai, const char* nome, const QRect& lugar, const QString& dica = {});
 // A list in report view: grid lines, whole-row selection, one row at a time, rows not
-// editable, and the given column titles and widths (a width of 0 hides the column, which
-// still carries its values). Lists with the hand pointer set it on their viewport. Enter on
-// the current row selects it and does what a double click on it does (itemDoubleClicked);
-// the menu key or Shift+F10 opens a list's own pop-up menu (customContextMenuRequested) at it.
-void PrepararListaRelatorio(QTreeWidget* lista, const QStringList& titulos = {},
+// editable, and the given column titles (of a QTreeWidget; a list over a model of its own takes
+// them from the model, which it must already show) and widths (a width of 0 hides the column,
+// which still carries its values). Lists with the hand pointer set it on their viewport. Enter
+// on the current row selects it and does what a double click on it does (doubleClicked, and
+// itemDoubleClicked of a QTreeWidget); the menu key or Shift+F10 opens a list's own pop-up menu
+// (customContextMenuRequested) at it.
+void PrepararListaRelatorio(QTreeView* lista, const QStringList& titulos = {},
                             std::initializer_list<int> larguras = {});
 
 // The tab order of a window's controls, in the order given.

@@ -27,7 +27,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -68,7 +68,15 @@ private:
         janela_->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela_.get()));
     }
-    QTreeWidget* Lista() { return janela_->lvwProd; }
+    QTreeView* Lista() { return janela_->lvwProd; }
+    int Linhas() { return Lista()->model()->rowCount(); }
+    QString Texto(int linha, int coluna) { return Lista()->model()->index(linha, coluna).data().toString(); }
+    // The row's rectangle across its visible columns.
+    QRect Retangulo(int linha) {
+        const QAbstractItemModel* modelo = Lista()->model();
+        return Lista()->visualRect(modelo->index(linha, 0)) |
+               Lista()->visualRect(modelo->index(linha, TFConsultaLE::ColUnidade));
+    }
     void Botao(int n) { QTest::mouseClick(janela_->Botao(n), Qt::LeftButton); }
     void Localizar(const QString& inscricao) {
         janela_->edtInscVlt->clear();
@@ -82,14 +90,13 @@ private:
     }
     // Selects the row by a click on its first cell.
     void Selecionar(int linha) {
-        QTest::mouseClick(Lista()->viewport(), Qt::LeftButton, {},
-                          Lista()->visualItemRect(Lista()->topLevelItem(linha)).topLeft() + QPoint(5, 5));
+        QTest::mouseClick(Lista()->viewport(), Qt::LeftButton, {}, Retangulo(linha).topLeft() + QPoint(5, 5));
     }
     // One column of every row, in list order.
     QStringList Coluna(int coluna) {
         QStringList textos;
-        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
-            textos << Lista()->topLevelItem(i)->text(coluna);
+        for (int i = 0; i < Linhas(); ++i) {
+            textos << Texto(i, coluna);
         }
         return textos;
     }
@@ -111,10 +118,10 @@ private:
     }
     QList<QStringList> LinhasDaLista() {
         QList<QStringList> linhas;
-        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
+        for (int i = 0; i < Linhas(); ++i) {
             QStringList linha;
             for (int c = 0; c < TFConsultaLE::QuantidadeColunas; ++c) {
-                linha << Lista()->topLevelItem(i)->text(c);
+                linha << Texto(i, c);
             }
             linhas << linha;
         }
@@ -158,15 +165,17 @@ private slots:
                                   "Modelo do Produto", "CodUnid",   "Unidade",          "Cod. KORVEX",
                                   "Cod Tipo Prod",     "Cen.Custo", "Cód.Mod.Emp"};
         const int larguras[] = {90, 80, 300, 300, 150, 0, 150, 0, 0, 0, 0};
-        QCOMPARE(Lista()->columnCount(), 11);
+        QCOMPARE(Lista()->model()->columnCount(), 11);
         for (int c = 0; c < 11; ++c) {
-            QCOMPARE(Lista()->headerItem()->text(c), titulos[c]);
+            QCOMPARE(Lista()->model()->headerData(c, Qt::Horizontal).toString(), titulos[c]);
             QCOMPARE(Lista()->isColumnHidden(c), larguras[c] == 0);
             if (larguras[c] > 0) {
                 QCOMPARE(Lista()->columnWidth(c), larguras[c]);
             }
             const bool direita = c == TFConsultaLE::ColCodUnid || c == TFConsultaLE::ColCodProd;
-            QCOMPARE(bool(Lista()->headerItem()->textAlignment(c) & Qt::AlignRight), direita);
+            QCOMPARE(
+                bool(Lista()->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight),
+                direita);
         }
         QCOMPARE(Lista()->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(Lista()->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -193,7 +202,7 @@ private slots:
         QCOMPARE(janela_->staRazSoc->text(), razao);
         Botao(5);
         QCOMPARE(caixas_->Mostradas().size(), razao.isEmpty() ? 1u : 0u);
-        QCOMPARE(Lista()->topLevelItemCount(), razao.isEmpty() ? 0 : 5);
+        QCOMPARE(Linhas(), razao.isEmpty() ? 0 : 5);
     }
 
     void localizarListaNaOrdemDaConsulta() {
@@ -206,7 +215,7 @@ private slots:
         QVERIFY(caixas_->Mostradas().empty());
         QCOMPARE(LinhasDaLista(), LinhasDaConsulta(kEmpresa));
         QCOMPARE(Coluna(TFConsultaLE::ColCodProd), (QStringList{"1", "2", "3", "4", "5"}));
-        QVERIFY(Lista()->selectedItems().isEmpty());
+        QVERIFY(Lista()->selectionModel()->selectedRows().isEmpty());
         QVERIFY(janela_->staProdutosOcultos->text().isEmpty());
         Capturar("consulta_lista");
 
@@ -214,25 +223,25 @@ private slots:
         QTest::keyClick(janela_->edtInscVlt, Qt::Key_6);
         QCOMPARE(janela_->edtInscVlt->text(), kEmpresa);
         Botao(5);
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(Linhas(), 5);
         QTest::keyClick(janela_->edtInscVlt, Qt::Key_Backspace);
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
     }
 
     // A key or a paste that the registration box refuses leaves the text as it was, and so the
     // loaded list too; a real change empties it.
     void teclaRecusadaNaoEsvaziaALista() {
         Localizar(kEmpresa);
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(Linhas(), 5);
         auto* edt = janela_->edtInscVlt;
         for (const QString& colado : {QString(), QString("abc"), QString("=") + kEmpresa}) {
             Editar(edt, colado);
         }
         QCOMPARE(edt->text(), kEmpresa);
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(Linhas(), 5);
         QCOMPARE(janela_->staRazSoc->text(), kRazao);
         QTest::keyClick(edt, Qt::Key_Backspace);
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
     }
 
     // By keyboard alone: Localizar by its accelerator, the list by Tab, and Enter on a row opens
@@ -240,7 +249,7 @@ private slots:
     void produtoAbertoPeloTeclado() {
         Digitar(janela_->edtInscVlt, kEmpresa);
         QTest::keyClick(janela_->edtInscVlt, Qt::Key_L, Qt::AltModifier);
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(Linhas(), 5);
         Lista()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Lista(), Qt::Key_Down);
         QString aberto;
@@ -253,7 +262,7 @@ private slots:
             }
         });
         QTest::keyClick(Lista(), Qt::Key_Return);
-        QCOMPARE(aberto, Lista()->topLevelItem(1)->text(TFConsultaLE::ColModelo));
+        QCOMPARE(aberto, Texto(1, TFConsultaLE::ColModelo));
         QTest::keyClick(Lista(), Qt::Key_Escape);
         QVERIFY(janela_->isVisible());
     }
@@ -266,15 +275,15 @@ private slots:
         QCOMPARE(vista.titulo, "Pesquisa: Empresa");
         QCOMPARE(janela_->edtInscVlt->text(), "200654321");
         QCOMPARE(janela_->staRazSoc->text(), "MOTOS DO NORTE MONTADORA S.A.");
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
         Botao(5);
-        QCOMPARE(Lista()->topLevelItemCount(), 3);
+        QCOMPARE(Linhas(), 3);
 
         // Closed without a choice: nothing changes.
         EscolherNaPesquisa(0, "%", "");
         QTest::mouseClick(janela_->sbtPesq, Qt::LeftButton);
         QCOMPARE(janela_->edtInscVlt->text(), "200654321");
-        QCOMPARE(Lista()->topLevelItemCount(), 3);
+        QCOMPARE(Linhas(), 3);
         QVERIFY(caixas_->Mostradas().empty());
     }
 
@@ -287,14 +296,14 @@ private slots:
         QTest::mouseClick(janela_->sbtPesq, Qt::LeftButton);
         QCOMPARE(janela_->edtInscVlt->text(), "12345");
         QCOMPARE(janela_->staRazSoc->text(), "EMPRESA ANTIGA LTDA");
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
         Botao(5);
         QCOMPARE(Coluna(TFConsultaLE::ColModelo), QStringList{"X"});
 
         Localizar("12345");
         QVERIFY(janela_->staRazSoc->text().isEmpty());
         QCOMPARE(caixas_->Mostradas(), std::vector<CaixaMostrada>{kInformeEmpresa});
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
     }
 
     // Textual and case-insensitive, ascending then descending; the direction belongs to the
@@ -312,7 +321,7 @@ private slots:
         Selecionar(2);
         ClicarTitulo(TFConsultaLE::ColModelo);
         QCOMPARE(Coluna(TFConsultaLE::ColModelo), (QStringList{"C", "b", "á", "A", "9", "10"}));
-        QCOMPARE(Lista()->selectedItems().value(0)->text(TFConsultaLE::ColModelo), "A");
+        QCOMPARE(Texto(Lista()->selectionModel()->selectedRows().value(0).row(), TFConsultaLE::ColModelo), "A");
         ClicarTitulo(TFConsultaLE::ColNCM);
         QCOMPARE(Coluna(TFConsultaLE::ColNCM),
                  (QStringList{"39269011", "39269012", "39269013", "39269014", "39269015", "39269016"}));
@@ -325,6 +334,14 @@ private slots:
         QCOMPARE(Coluna(TFConsultaLE::ColModelo).first(), "b");
         ClicarTitulo(TFConsultaLE::ColModelo);
         QCOMPARE(Coluna(TFConsultaLE::ColModelo), (QStringList{"C", "b", "á", "A", "9", "10"}));
+
+        // A sorted list with a row deleted sorts the rows left.
+        Selecionar(3);
+        caixas_->Responder(kBotaoSim);
+        Botao(3);
+        QCOMPARE(Coluna(TFConsultaLE::ColModelo), (QStringList{"C", "b", "á", "9", "10"}));
+        ClicarTitulo(TFConsultaLE::ColModelo);
+        QCOMPARE(Coluna(TFConsultaLE::ColModelo), (QStringList{"10", "9", "á", "b", "C"}));
     }
 
     void novoProduto() {
@@ -366,7 +383,7 @@ private slots:
         QVERIFY(caixas_->Mostradas().empty());
         QVERIFY(esperou);
         QCOMPARE(LinhasDaLista(), LinhasDaConsulta(kEmpresa));
-        QCOMPARE(Lista()->topLevelItemCount(), 6);
+        QCOMPARE(Linhas(), 6);
         QCOMPARE(Coluna(TFConsultaLE::ColCodProd).join(','), "1,2,3,6,4,5");
     }
 
@@ -399,13 +416,20 @@ private slots:
             j->edtCentroCusto->setText("CC-9");
             QTest::mouseClick(j->botao2, Qt::LeftButton);
         });
-        const QPoint centro = Lista()->visualItemRect(Lista()->topLevelItem(linha)).center();
+        const QPoint centro = Retangulo(linha).center();
         QTest::mouseClick(Lista()->viewport(), Qt::LeftButton, {}, centro);
         QTest::mouseDClick(Lista()->viewport(), Qt::LeftButton, {}, centro);
         QCOMPARE(Coluna(TFConsultaLE::ColCodProd), ordem);
         QCOMPARE(LinhasDaLista()[linha],
                  (QStringList{"0406", "85365010", "Telefone celular", "Modelo luxo", "AAA CELULAR", "12", "DÚZIA", "3",
                               "002", "CC-9", "CEL-ACAI-128"}));
+        // Sorted again, the row goes by its new texts.
+        ClicarTitulo(TFConsultaLE::ColModelo);
+        QCOMPARE(Coluna(TFConsultaLE::ColModelo).last(), "AAA CELULAR");
+        ClicarTitulo(TFConsultaLE::ColNCM);
+        QStringList ncms = Coluna(TFConsultaLE::ColNCM);
+        std::sort(ncms.begin(), ncms.end());
+        QCOMPARE(Coluna(TFConsultaLE::ColNCM), ncms);
         QCOMPARE(QString::fromStdString(banco_->Valor(
                      "SELECT exp_modprod || exp_tipoprodvlt || codunid FROM KX_EXPPRODUTO WHERE exp_codprod = 3 AND "
                      "emp_inscvlt = '200123456'")),
@@ -434,7 +458,7 @@ private slots:
         Botao(3);
         QCOMPARE(caixas_->Mostradas(), std::vector<CaixaMostrada>{kConfirmaExclusao});
         QCOMPARE(Contagens(), antes);
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
+        QCOMPARE(Linhas(), 5);
 
         caixas_->Responder(kBotaoSim);
         Botao(3);
@@ -466,8 +490,8 @@ private slots:
                      {TipoCaixa::Erro, "Erro", "Houve um erro ao executar esta operação! \n\n[exclusão recusada]"}}));
         QCOMPARE(Contagens(), antes);
         QVERIFY(!dm_DatConn->adocon_korvex.EmTransacao());
-        QCOMPARE(Lista()->topLevelItemCount(), 5);
-        QCOMPARE(Lista()->topLevelItem(0)->text(TFConsultaLE::ColCodProd), "1");
+        QCOMPARE(Linhas(), 5);
+        QCOMPARE(Texto(0, TFConsultaLE::ColCodProd), "1");
     }
 
     // The listing query leaves out products whose unit, code or type the reference tables
@@ -500,7 +524,7 @@ private slots:
         Selecionar(1);
         caixas_->Responder(kBotaoSim);
         Botao(3);
-        QCOMPARE(Lista()->topLevelItemCount(), 0);
+        QCOMPARE(Linhas(), 0);
         QCOMPARE(Contar("KX_EXPPRODUTO", " WHERE emp_inscvlt = '200777888'"), "1");
     }
 

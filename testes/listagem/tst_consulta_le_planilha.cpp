@@ -17,7 +17,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <filesystem>
 #include <memory>
@@ -67,8 +67,9 @@ class TstConsultaLEPlanilha : public QObject {
     // The listing codes of the company's products, each once, in the order of the list.
     QStringList CodigosDaLista() const {
         QStringList codigos;
-        for (int i = 0; i < janela_->lvwProd->topLevelItemCount(); ++i) {
-            const QString codigo = janela_->lvwProd->topLevelItem(i)->text(TFConsultaLE::ColCodProd);
+        const QAbstractItemModel* modelo = janela_->lvwProd->model();
+        for (int i = 0; i < modelo->rowCount(); ++i) {
+            const QString codigo = modelo->index(i, TFConsultaLE::ColCodProd).data().toString();
             if (!codigos.contains(codigo)) {
                 codigos << codigo;
             }
@@ -159,7 +160,7 @@ private slots:
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
         // The selected product, into the folder of the last export.
-        janela_->lvwProd->setCurrentItem(janela_->lvwProd->topLevelItem(0));
+        janela_->lvwProd->setCurrentIndex(janela_->lvwProd->model()->index(0, 0));
         Escolher(janela_->AcExportarPlanilhaProduto);
         QCOMPARE(dialogos_->Pedidos().size(), size_t{2});
         QCOMPARE(dialogos_->Pedidos()[1].caminho,
@@ -168,8 +169,8 @@ private slots:
 
     void produtoSelecionadoEmArquivoCSV() {
         Localizar(kEmpresa);
-        janela_->lvwProd->setCurrentItem(janela_->lvwProd->topLevelItem(1));
-        const QString produto = janela_->lvwProd->topLevelItem(1)->text(TFConsultaLE::ColCodProd);
+        janela_->lvwProd->setCurrentIndex(janela_->lvwProd->model()->index(1, 0));
+        const QString produto = janela_->lvwProd->model()->index(1, TFConsultaLE::ColCodProd).data().toString();
         const std::string arquivo = Caminho("produto.csv");
         dialogos_->ResponderArquivo(arquivo);
         Escolher(janela_->AcExportarPlanilhaProduto);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using C = TCampoInsumo;
@@ -275,6 +277,36 @@ TEST_F(RegrasInsumoTeste, RespostasDoChamador) {
     EXPECT_EQ(falha->campo, C::exp_ncmins);
     EXPECT_FALSE(outras.ConferirComoEstruturaPropria(semUnidade.Registro(), "0401").has_value());
     EXPECT_TRUE(regras.ConferirComoEstruturaPropria(semUnidade.Registro(), "0401").has_value());
+}
+
+// An import's questions: the reference answers of its run are the first ones, whatever the tables
+// say later; the duplicate checks see every input saved meanwhile.
+TEST_F(RegrasInsumoTeste, ReferenciasLembradasNaImportacao) {
+    TConsultasReferenciaMemorizadas consultas;
+    const auto referencias = [&consultas] {
+        return std::make_tuple(consultas.ExisteNCM("11111111"), consultas.ExisteUnidade("9"),
+                               consultas.DescricaoNCM("39269090"),
+                               consultas.ExisteDetalheItem("0401", "85299020", "0002"),
+                               consultas.ExisteDetalheItem("0401", "85299020", "0003"));
+    };
+    const auto primeiras = referencias();
+    EXPECT_EQ(primeiras, std::make_tuple(false, false, std::string("Outras obras de plástico"), true, false));
+    EXPECT_FALSE(consultas.ExisteInsumoLE("200000001", "1", "E", "39269090", "", "ABS preto"));
+    conexao.ExecutarNativo(R"(
+        INSERT INTO PRJ_NCM VALUES ('11111111', 'Novo', '1');
+        INSERT INTO KXUNIDADES VALUES ('9', 'NOVA');
+        UPDATE PRJ_NCM SET ncm_descricao = 'Outra' WHERE ncm_codigo = '39269090';
+        DELETE FROM VLT_NCM WHERE vtncm_detalhe = '0002';
+        INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, exp_ncmins,
+                                  exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec)
+            VALUES ('200000001', 1, 3, '2', 'E', '39269090', '', 'Tampa', 'ABS preto', 1);
+    )");
+    EXPECT_EQ(referencias(), primeiras);
+    EXPECT_TRUE(consultas.ExisteInsumoLE("200000001", "1", "E", "39269090", "", "ABS preto"));
+    // Another run asks again.
+    TConsultasReferenciaMemorizadas outra;
+    EXPECT_TRUE(outra.ExisteNCM("11111111"));
+    EXPECT_EQ(outra.DescricaoNCM("39269090"), "Outra");
 }
 
 } // namespace
