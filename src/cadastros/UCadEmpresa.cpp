@@ -53,6 +53,6 @@ void TFCadEmpresa::Gravar() {
     if (Novo()) {
         InsereEmpresa(FEmpresa.emp_inscvlt(), FEmpresa.emp_razao());
     } else {
-        AlteraEmpresa(FEmpresa.emp_inscvlt(), FEmpresa.emp_razao());
+        AlteraEmpresa(FEmpresa.emp_inscvlt(), DescricaoLida(), FEmpresa.emp_razao());
     }
 }

@@ -42,6 +42,7 @@ void TFCadRegistro::MostrarRegistro(const std::string& chave, const std::string&
     caixaChave->setText(QString::fromStdString(chave));
     caixaChave->setEnabled(false);
     caixaDescricao->setText(QString::fromStdString(descricao));
+    descricaoLida_ = descricao;
 }
 
 bool TFCadRegistro::Executar() {
@@ -81,7 +82,7 @@ void TFCadRegistro::botao2Click() {
         Gravar();
         transacao.Confirmar();
     } catch (const std::exception& erro) {
-        CaixaErroOperacao(erro.what());
+        CaixaErroGravacao(erro);
         return;
     }
     salvo_ = true;

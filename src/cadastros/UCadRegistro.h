@@ -53,6 +53,9 @@ protected:
     void MostrarRegistro(const std::string& chave, const std::string& descricao);
 
     bool Novo() const { return novo_; }
+    // The description shown by MostrarRegistro, as read: a save changes the row only while it still
+    // holds it.
+    const std::string& DescricaoLida() const { return descricaoLida_; }
 
     // Shows the window modally and returns its saved flag.
     bool Executar();
@@ -73,6 +76,7 @@ protected:
     virtual void Gravar() = 0;
 
 private:
+    std::string descricaoLida_;
     TDefinicaoCad definicao_;
     bool novo_;
     bool salvo_ = false;

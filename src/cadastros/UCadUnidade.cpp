@@ -53,6 +53,6 @@ void TFCadUnidade::Gravar() {
     if (Novo()) {
         InsereUnidade(FUnidade.codunid(), FUnidade.descunid());
     } else {
-        AlteraUnidade(FUnidade.codunid(), FUnidade.descunid());
+        AlteraUnidade(FUnidade.codunid(), DescricaoLida(), FUnidade.descunid());
     }
 }

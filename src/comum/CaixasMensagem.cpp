@@ -40,6 +40,12 @@ int CaixaErro(const std::string& titulo, const std::string& texto) {
 int CaixaErroOperacao(const std::string& mensagem) {
     return CaixaErro("Erro", "Houve um erro ao executar esta operação! \n\n[" + mensagem + "]");
 }
+int CaixaErroGravacao(const std::exception& erro) {
+    if (dynamic_cast<const ErroConcorrencia*>(&erro)) {
+        return CaixaAviso("Aviso", erro.what());
+    }
+    return CaixaErroOperacao(erro.what());
+}
 int MensagemSimples(const std::string& texto) {
     return Caixas().Mostrar(TipoCaixa::Simples, "", texto);
 }

@@ -3,6 +3,7 @@
 // chooser. The core calls the free functions; the program installs the Qt
 // implementation at start-up and tests install a scripted one (CaixasRoteiro).
 
+#include <exception>
 #include <string>
 
 // Button codes returned by the boxes.
@@ -41,6 +42,9 @@ int CaixaErro(const std::string& titulo, const std::string& texto);
 // The error box of a write that failed and was rolled back: titled "Erro", the
 // program's words, then the database's own message in brackets.
 int CaixaErroOperacao(const std::string& mensagem);
+// The failure of a save: a save refused because another clerk got to the row first
+// (ErroConcorrencia) as a warning in its own words, any other as CaixaErroOperacao.
+int CaixaErroGravacao(const std::exception& erro);
 // The platform's plain message (OK button, titled with the application's title).
 int MensagemSimples(const std::string& texto);
 

@@ -52,3 +52,10 @@ public:
 private:
     TipoFalhaBanco tipo_;
 };
+
+// A save refused because another clerk changed or deleted the row (or its parent) after this
+// window read it: nothing was written, and the message says so in the product's words.
+class ErroConcorrencia : public ErroGeral {
+public:
+    using ErroGeral::ErroGeral;
+};

@@ -34,6 +34,9 @@ public:
         return conexao ? TConsulta(conexao).ExecutarComando(sql) : Ligada().ExecutarComando(sql);
     }
 
+    // The connection a statement of the module runs on: the caller's, or the module's own.
+    static TConexao& ConexaoDe(TConexao* conexao) { return conexao ? *conexao : *Ligada().Conexao(); }
+
 private:
     static TConsulta& Ligada() {
         if (!consulta_) {

@@ -14,3 +14,11 @@ const std::string& CodigoSemAspas(const std::string& codigo) {
     }
     return codigo;
 }
+
+std::string IgualLido(const std::string& coluna, std::string_view lido) {
+    const std::string aparado = Aparar(lido);
+    if (aparado.empty()) {
+        return "(" + coluna + " IS NULL OR TRIM(" + coluna + ") = '')";
+    }
+    return "TRIM(" + coluna + ") = " + Q(aparado);
+}

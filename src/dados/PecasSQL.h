@@ -13,3 +13,7 @@ std::string N(std::string_view texto);
 // records always give decimal text; anything else is refused with ErroBanco before it
 // can reach the statement, so that no text ever becomes SQL.
 const std::string& CodigoSemAspas(const std::string& codigo);
+
+// The condition that a text column still holds the value a window read: equal once trimmed (by
+// the Jet rule of letters), a blank value matching null or blank text.
+std::string IgualLido(const std::string& coluna, std::string_view lido);

@@ -32,7 +32,9 @@ std::string UnidadeNCMProduto(const std::string& codProdVlt, const std::string& 
                               TConexao* conexao = nullptr);
 std::string UnidadeNCMItem(const std::string& codProdVlt, const std::string& ncm, TConexao* conexao = nullptr);
 
-// Next-code queries.
+// Next-code queries. A caller that inserts a row under the code first holds the parent (the
+// company, the product) for its transaction with TravarPai (GravacaoConcorrente.h), so that two
+// clerks adding under one parent take turns.
 int ProximoCodigoProduto(const std::string& inscricao, TConexao* conexao = nullptr);
 int ProximoCodigoInsumo(const std::string& inscricao, const std::string& codProd, TConexao* conexao = nullptr);
 

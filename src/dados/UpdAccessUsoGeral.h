@@ -8,6 +8,9 @@
 
 #include <string>
 
+class TClsLExProduto;
+class TclsLExInsumo;
+
 class TAccessUpd : public TModuloInstrucoes<TAccessUpd> {};
 
 namespace UpdAccessUsoGeral {
@@ -16,18 +19,18 @@ inline TConsulta* Consulta() {
     return TAccessUpd::Consulta();
 }
 
-int AlteraEmpresa(const std::string& inscricao, const std::string& razao, TConexao* conexao = nullptr);
-int AlteraUnidade(const std::string& codunid, const std::string& descunid, TConexao* conexao = nullptr);
-// Every column of the product but its status.
-int AlteraProduto(const std::string& inscricao, const std::string& codProd, const std::string& codunid,
-                  const std::string& ncm, const std::string& codProdVlt, const std::string& tipoProdVlt,
-                  const std::string& modelo, const std::string& centroCusto, const std::string& codModeloEmpresa,
+// Each changes the row only while it still holds the values this window read (`...Lida`, `lido`;
+// the key is the read row's): otherwise nothing is written and ErroConcorrencia says whether another
+// clerk changed or deleted it (GravacaoConcorrente.h). Texts are compared trimmed, by the Jet rule
+// of letters, a blank as null.
+int AlteraEmpresa(const std::string& inscricao, const std::string& razaoLida, const std::string& razao,
                   TConexao* conexao = nullptr);
+int AlteraUnidade(const std::string& codunid, const std::string& descunidLida, const std::string& descunid,
+                  TConexao* conexao = nullptr);
+// Every column of the product but its status.
+int AlteraProduto(const TClsLExProduto& lido, const TClsLExProduto& novo, TConexao* conexao = nullptr);
 // A blank optional value clears the stored one to null.
-int AlteraInsumo(const std::string& inscricao, const std::string& codProd, const std::string& codIns,
-                 const std::string& codunid, const std::string& tipoIns, const std::string& ncm,
-                 const std::string& detalhe, const std::string& descricao, const std::string& especificacao,
-                 const std::string& codInsEmpresa, double coeficiente, TConexao* conexao = nullptr);
+int AlteraInsumo(const TclsLExInsumo& lido, const TclsLExInsumo& novo, TConexao* conexao = nullptr);
 } // namespace UpdAccessUsoGeral
 
 // The windows call the module's functions unqualified.

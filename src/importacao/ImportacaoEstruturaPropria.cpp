@@ -3,6 +3,7 @@
 #include "comum/CaixasMensagem.h"
 #include "comum/Erros.h"
 #include "comum/RotinasUteis.h"
+#include "dados/GravacaoConcorrente.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "importacao/FonteInsumos.h"
 #include "importacao/clsLexInsumoTXT.h"
@@ -87,6 +88,9 @@ int TclsImportacaoEstruturaPropria::ImportarLinhas(const TParametrosImportacao& 
     }
     Registrar("Recebendo arquivo de insumo - [" + std::to_string(linhas) + "] registros\r\n");
 
+    // The product is held for the import's transaction: another clerk who deletes it meanwhile
+    // waits, and a product deleted before the import began refuses it (no orphan inputs).
+    TravarPai(TRegistroConcorrente::Produto, {parametros.inscricao, parametros.codProd}, conexao_);
     const TDestinoInsumos destino{parametros.inscricao, parametros.codProd, parametros.codProdVlt};
     TclsInfoInsumoTXT insumo;
     TConsultasReferenciaMemorizadas consultas;

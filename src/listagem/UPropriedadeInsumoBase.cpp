@@ -4,6 +4,7 @@
 #include "comum/Numeros.h"
 #include "comum/RotinasUteis.h"
 #include "dados/DatConn.h"
+#include "dados/GravacaoConcorrente.h"
 #include "dados/InsAccessUsoGeral.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "dados/UpdAccessUsoGeral.h"
@@ -57,7 +58,8 @@ std::string TextoAparado(const QLineEdit* caixa) {
 TFPropriedadeInsumoBase::TFPropriedadeInsumoBase(QWidget* pai, TClsLExProduto& produto, TclsLExInsumo* insumo,
                                                  const QString& legenda, const QString& tituloNovo,
                                                  const QString& titulo, const QStringList& tipos)
-    : TFModelPrincipal(pai), FProduto(produto), FInsumo(insumo), titulo_(titulo), tituloNovo_(tituloNovo) {
+    : TFModelPrincipal(pai), FProduto(produto), FInsumo(insumo), FLido(insumo ? *insumo : TclsLExInsumo()),
+      titulo_(titulo), tituloNovo_(tituloNovo) {
     setWindowTitle(legenda);
     for (TImagem* botao : {botao0, botao1, botao3, botao4, botao5, botao6, botao7, botao8}) {
         botao->hide();
@@ -242,18 +244,19 @@ void TFPropriedadeInsumoBase::botao2Click() {
         TTransacao transacao(dm_DatConn->adocon_korvex);
         if (FModo == miAlterar) {
             r.Set_exp_codins(FInsumo->exp_codins());
-            AlteraInsumo(r.emp_inscvlt(), r.exp_codprod(), r.exp_codins(), r.codunid(), r.exp_tipoins(), r.exp_ncmins(),
-                         r.exp_detinsvlt(), r.exp_descins(), r.exp_espetec(), r.ins_codemp(), r.exp_coeftec());
+            AlteraInsumo(FLido, r);
         } else {
+            TravarPai(TRegistroConcorrente::Produto, {r.emp_inscvlt(), r.exp_codprod()}, dm_DatConn->adocon_korvex);
             r.Set_exp_codins(ProximoCodigoInsumo(r.emp_inscvlt(), r.exp_codprod()));
             InsereInsumo(r.emp_inscvlt(), r.exp_codprod(), r.exp_codins(), r.codunid(), r.exp_tipoins(), r.exp_ncmins(),
                          r.exp_detinsvlt(), r.exp_descins(), r.exp_espetec(), r.ins_codemp(), r.exp_coeftec());
         }
         transacao.Confirmar();
     } catch (const std::exception& erro) {
-        CaixaErroOperacao(erro.what());
+        CaixaErroGravacao(erro);
         return;
     }
+    FLido = r;
     FSalvo = true;
     close();
 }

@@ -122,6 +122,8 @@ protected:
     TClsLExProduto& FProduto;
     TclsLExInsumo* FInsumo;
     TclsLExInsumo FInsumoTrabalho;
+    // The input as this window read it: a save changes it only while the row still holds it.
+    TclsLExInsumo FLido;
     TModoInsumo FModo = miAlterar;
     bool FSalvo = false;
 

@@ -4,6 +4,7 @@
 #include "comum/ListaNomeValor.h"
 #include "comum/RotinasUteis.h"
 #include "dados/DatConn.h"
+#include "dados/GravacaoConcorrente.h"
 #include "dados/InsAccessUsoGeral.h"
 #include "dados/SQLListas.h"
 #include "dados/SelAccessUsoGeral.h"
@@ -67,7 +68,7 @@ QGroupBox* CriarGrupo(const QString& titulo, QWidget* pai, const char* nome, con
 } // namespace
 
 TFPropriedadeProduto::TFPropriedadeProduto(TClsLExProduto& produto, QWidget* dono)
-    : TFModelPrincipal(dono), FProduto(produto) {
+    : TFModelPrincipal(dono), FProduto(produto), FLido(produto) {
     setObjectName("FPropriedadeProduto");
     setWindowTitle("Módulo - Listagem de Exportação");
     for (TImagem* botao : {botao0, botao1, botao3, botao4, botao5, botao6, botao7, botao8}) {
@@ -306,18 +307,19 @@ void TFPropriedadeProduto::botao2Click() {
     try {
         TTransacao transacao(dm_DatConn->adocon_korvex);
         if (FModo == TModo::Novo) {
+            TravarPai(TRegistroConcorrente::Empresa, {p.emp_inscvlt()}, dm_DatConn->adocon_korvex);
             FProduto.Set_exp_codprod(ProximoCodigoProduto(p.emp_inscvlt()));
             InsereProduto(p.emp_inscvlt(), p.exp_codprod(), p.codunid(), p.exp_ncmprod(), p.exp_codprodvlt(),
                           p.exp_tipoprodvlt(), p.exp_modprod(), "", p.cus_codigo(), p.mod_codemp());
         } else {
-            AlteraProduto(p.emp_inscvlt(), p.exp_codprod(), p.codunid(), p.exp_ncmprod(), p.exp_codprodvlt(),
-                          p.exp_tipoprodvlt(), p.exp_modprod(), p.cus_codigo(), p.mod_codemp());
+            AlteraProduto(FLido, p);
         }
         transacao.Confirmar();
     } catch (const std::exception& erro) {
-        CaixaErroOperacao(erro.what());
+        CaixaErroGravacao(erro);
         return;
     }
+    FLido = FProduto;
     FSalvo = true;
     close();
 }

@@ -4,6 +4,7 @@
 // code, each checked against the reference tables. It creates a product or edits one on
 // the caller's record, and in edit mode opens the product's input list.
 
+#include "dados/clsLExProduto.h"
 #include "ui/UModelPrincipal.h"
 
 #include <string>
@@ -14,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TClsLExProduto;
+
 enum class TCampoProduto;
 class TGrupoCodigo;
 class TGrupoUnidade;
@@ -90,6 +91,8 @@ private:
     TGrupoCodigo* grupoNCM_;
     TGrupoUnidade* grupoUnidade_;
     TClsLExProduto& FProduto;
+    // The product as this window read it: a save changes it only while the row still holds it.
+    TClsLExProduto FLido;
     TModo FModo = TModo::Edicao;
     bool FSalvo = false;
 };

@@ -13,6 +13,7 @@
 #include "cadastros/UManterEmpresa.h"
 #include "cadastros/UManterUnidade.h"
 #include "comum/CaixasRoteiro.h"
+#include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/DatConn.h"
 #include "dados/SelAccessUsoGeral.h"
@@ -164,8 +165,9 @@ class TstCadastros : public QObject {
 
     // Opens the edit window with `abrir`, types the key and the description (after emptying
     // the description box, if asked), presses Salvar, and closes the window if it stays open.
+    // `antesDeSalvar` runs just before Salvar is pressed.
     Edicao Editar(const Cadastro& c, const std::function<void()>& abrir, const QString& chave, const QString& descricao,
-                  bool limparDescricao = false) {
+                  bool limparDescricao = false, const std::function<void()>& antesDeSalvar = {}) {
         Edicao edicao;
         QuandoModal([&](QWidget* modal) {
             auto* cad = qobject_cast<TFCadRegistro*>(modal);
@@ -184,6 +186,9 @@ class TstCadastros : public QObject {
             }
             Digitar(edtDescricao, descricao);
             edicao.chave = edtChave->text();
+            if (antesDeSalvar) {
+                antesDeSalvar();
+            }
             Clicar(cad, "botao2");
             edicao.salvo = cad->Salvo();
             edicao.visivelDepois = cad->isVisible();
@@ -440,6 +445,44 @@ private slots:
         QCOMPARE(Linhas(lista), depois);
         QVERIFY(LinhasDaTabela(c).contains(chave + "|ZULU"));
         QVERIFY(caixas_->Mostradas().empty());
+    }
+
+    // Another clerk changes or deletes the row while the window is open: the save is refused with a
+    // warning that says so, nothing is written and the window stays open with the typing.
+    void alteradoPorOutroUsuario_data() {
+        QTest::addColumn<QString>("cadastro");
+        QTest::addColumn<QString>("outro");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("empresa alterada")
+            << "empresa"
+            << "UPDATE KX_EMPRESA SET emp_razao = 'OUTRA' WHERE emp_inscvlt = '200000002'"
+            << "Outro usuário alterou esta empresa depois que esta janela a leu. Nada foi gravado: o que você "
+               "digitou continua na janela. Para ver os valores gravados pelo outro usuário, feche esta janela e "
+               "abra a empresa de novo.";
+        QTest::newRow("unidade excluída")
+            << "unidade"
+            << "DELETE FROM KXUNIDADES WHERE codunid = '1'"
+            << "Outro usuário excluiu esta unidade depois que esta janela a leu. Nada foi gravado: o que você "
+               "digitou continua na janela.";
+    }
+    void alteradoPorOutroUsuario() {
+        QFETCH(QString, cadastro);
+        QFETCH(QString, outro);
+        QFETCH(QString, mensagem);
+        const Cadastro& c = DoCadastro(cadastro);
+        QTreeWidget* lista = AbrirLista(c);
+        Selecionar(lista, 0);
+        const QStringList antes = Linhas(lista);
+        TConexao outra;
+        outra.Abrir(dm_DatConn->adocon_korvex.Arquivo(), kSenhaBanco);
+        const Edicao edicao =
+            Editar(c, Botao("botao1"), "", "zulu", true, [&] { outra.Executar(outro.toStdString()); });
+        QVERIFY(!edicao.salvo);
+        QVERIFY(edicao.visivelDepois);
+        QCOMPARE(caixas_->Mostradas(),
+                 (std::vector<CaixaMostrada>{{TipoCaixa::Aviso, "Aviso", mensagem.toStdString()}}));
+        QVERIFY(!LinhasDaTabela(c).join(",").contains("ZULU"));
+        QCOMPARE(Linhas(lista), antes);
     }
 
     // The checks of the edit window in their order, each with its message and focus; a

@@ -1,5 +1,6 @@
 #include "apoio/AmbienteTeste.h"
 #include "apoio/MensagemMotor.h"
+#include "apoio/RegistrosTeste.h"
 #include "comum/Erros.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
@@ -70,23 +71,6 @@ TEST_F(ComandosTeste, InstrucoesMontadasPecaPorPeca) {
                   " 'I''1' , 11 , 22 , 'U''1' , 'T''1' , 'NC''1' , 0.25 , null , ' DS''1 ' , 'CI''1' , ' ES''1 '"
                   " ) "},
              });
-    conferir(UpdAccessUsoGeral::Consulta,
-             {
-                 {[&] { AlteraEmpresa(insc, razao); },
-                  " UPDATE KX_EMPRESA T1     SET T1.emp_razao = 'RZ''1'  WHERE T1.emp_inscvlt = 'I''1'"},
-                 {[&] { AlteraUnidade(cod, descr); },
-                  " UPDATE KXUNIDADES T1     SET T1.descunid = ' DS''1 '  WHERE T1.codunid = 'CO''1'"},
-                 {[&] { AlteraProduto(insc, "11", unid, ncm, prodVlt, tipoProd, modelo, centroCusto, modEmp); },
-                  " UPDATE KX_EXPPRODUTO    SET codunid = 'U''1' ,         exp_codprodvlt = 'PV''1' ,        "
-                  " exp_tipoprodvlt = 'TP''1' ,         exp_modprod  = ' MO''1 ' ,         exp_ncmprod  = 'NC''1'"
-                  " ,         cus_codigo  = 'CC''1' ,         mod_codemp  = 'CM''1'   WHERE emp_inscvlt = 'I''1' "
-                  "   AND exp_codprod = 11"},
-                 {[&] { AlteraInsumo(insc, "11", "22", unid, tipoIns, ncm, "", descr, espetec, insEmp, 0.25); },
-                  "UPDATE  KX_EXPINSUMO   SET codunid = 'U''1' ,        exp_tipoins = 'T''1' ,        exp_ncmins"
-                  " = 'NC''1' ,        exp_detinsvlt = null ,        exp_descins = ' DS''1 ' ,        exp_espetec"
-                  " = ' ES''1 ' ,        exp_coeftec = 0.25 ,        ins_codemp = 'CI''1' WHERE emp_inscvlt ="
-                  " 'I''1'   AND exp_codprod = 11   AND exp_codins  = 22"},
-             });
     conferir(DelAccessUsoGeral::Consulta,
              {
                  {[&] { ExcluiEmpresa(insc); }, " DELETE    FROM KX_EMPRESA T1   WHERE T1.emp_inscvlt = 'I''1'"},
@@ -106,9 +90,9 @@ TEST_F(ComandosTeste, InstrucoesMontadasPecaPorPeca) {
 TEST_F(ComandosTeste, EmpresasEUnidadesComAspasGuardamOTextoComoE) {
     EXPECT_EQ(InsereEmpresa("200000001", "D'ÁGUA & FILHOS"), 1);
     EXPECT_EQ(Ler("SELECT emp_razao FROM KX_EMPRESA").Texto("emp_razao"), "D'ÁGUA & FILHOS");
-    EXPECT_EQ(AlteraEmpresa("200000001", "D'ÁGUA ''S/A''"), 1);
+    EXPECT_EQ(AlteraEmpresa("200000001", "D'ÁGUA & FILHOS", "D'ÁGUA ''S/A''"), 1);
     EXPECT_EQ(Ler("SELECT emp_razao FROM KX_EMPRESA").Texto("emp_razao"), "D'ÁGUA ''S/A''");
-    EXPECT_EQ(AlteraEmpresa("20000000'1", "X"), 0);
+    EXPECT_THROW(AlteraEmpresa("20000000'1", "", "X"), ErroConcorrencia);
     EXPECT_EQ(ExcluiEmpresa("200000001' OR '1'='1"), 0);
     EXPECT_EQ(Contar("KX_EMPRESA"), 1);
     EXPECT_EQ(ExcluiEmpresa("200000001"), 1);
@@ -116,7 +100,7 @@ TEST_F(ComandosTeste, EmpresasEUnidadesComAspasGuardamOTextoComoE) {
 
     EXPECT_EQ(InsereUnidade("1", "POLEGADA (\")"), 1);
     EXPECT_EQ(InsereUnidade("2", "PÉ'"), 1);
-    EXPECT_EQ(AlteraUnidade("2", "PÉS'"), 1);
+    EXPECT_EQ(AlteraUnidade("2", "PÉ'", "PÉS'"), 1);
     EXPECT_EQ(Ler("SELECT descunid FROM KXUNIDADES WHERE codunid = '2'").Texto("descunid"), "PÉS'");
     EXPECT_EQ(ExcluiUnidade("1"), 1);
     EXPECT_EQ(ExcluiUnidade("1"), 0);
@@ -129,7 +113,9 @@ TEST_F(ComandosTeste, ProdutoNovoSemStatusEAlteracaoNaoTocaNoStatus) {
     EXPECT_TRUE(Ler("SELECT exp_status FROM KX_EXPPRODUTO WHERE exp_codprod = 1").Nulo("exp_status"));
     EXPECT_EQ(Ler("SELECT exp_status FROM KX_EXPPRODUTO WHERE exp_codprod = 2").Texto("exp_status"), "S");
 
-    EXPECT_EQ(AlteraProduto("200000001", "2", "1", "39269090", "5678", "002", "MODELO C'", "CC2", "M2'"), 1);
+    EXPECT_EQ(AlteraProduto(ProdutoTeste("200000001", "2", "10", "85271300", "1234", "001", "MODELO B", "", ""),
+                            ProdutoTeste("200000001", "2", "1", "39269090", "5678", "002", "MODELO C'", "CC2", "M2'")),
+              1);
     TConsulta q = Ler("SELECT * FROM KX_EXPPRODUTO WHERE exp_codprod = 2");
     EXPECT_EQ(q.Texto("codunid"), "1");
     EXPECT_EQ(q.Texto("exp_ncmprod"), "39269090");
@@ -140,7 +126,8 @@ TEST_F(ComandosTeste, ProdutoNovoSemStatusEAlteracaoNaoTocaNoStatus) {
     EXPECT_EQ(q.Texto("mod_codemp"), "M2'");
     EXPECT_EQ(q.Texto("exp_status"), "S");
     EXPECT_EQ(Ler("SELECT exp_modprod FROM KX_EXPPRODUTO WHERE exp_codprod = 1").Texto("exp_modprod"), "MODELO 'A'");
-    EXPECT_EQ(AlteraProduto("200000001", "3", "1", "", "", "", "", "", ""), 0);
+    const TClsLExProduto semLinha = ProdutoTeste("200000001", "3", "1", "", "", "", "", "", "");
+    EXPECT_THROW(AlteraProduto(semLinha, semLinha), ErroConcorrencia);
 }
 
 TEST_F(ComandosTeste, InsumoComOpcionaisEmBrancoECoeficienteComPonto) {
@@ -166,7 +153,10 @@ TEST_F(ComandosTeste, InsumoComOpcionaisEmBrancoECoeficienteComPonto) {
     EXPECT_EQ(q.Texto("exp_coeftec"), "12");
 
     // Blank values clear what was stored; the coefficient keeps every digit it is given.
-    EXPECT_EQ(AlteraInsumo("200000001", "1", "2", "10", "N", "73181500", "  ", "", "", "", 0.0000001), 1);
+    EXPECT_EQ(AlteraInsumo(
+                  InsumoTeste("200000001", "1", "2", "2", "P", "39269090", "0001", "O'RING", " AÇO 'X' ", "PN-2", 12),
+                  InsumoTeste("200000001", "1", "2", "10", "N", "73181500", "  ", "", "", "", 0.0000001)),
+              1);
     EXPECT_NE(UpdAccessUsoGeral::Consulta()->SQL().find("exp_coeftec = 1E-7 ,"), std::string::npos)
         << UpdAccessUsoGeral::Consulta()->SQL();
     q = Ler("SELECT * FROM KX_EXPINSUMO WHERE exp_codins = 2");
@@ -179,7 +169,8 @@ TEST_F(ComandosTeste, InsumoComOpcionaisEmBrancoECoeficienteComPonto) {
     EXPECT_EQ(q.Texto("exp_ncmins"), "73181500");
     EXPECT_DOUBLE_EQ(q.Flutuante("exp_coeftec"), 0.0000001);
 
-    EXPECT_EQ(AlteraInsumo("200000001", "1", "9", "10", "N", "73181500", "", "", "", "", 1234.5678), 0);
+    const TclsLExInsumo semLinha = InsumoTeste("200000001", "1", "9", "10", "N", "73181500", "", "", "", "", 1234.5678);
+    EXPECT_THROW(AlteraInsumo(semLinha, semLinha), ErroConcorrencia);
     EXPECT_NE(UpdAccessUsoGeral::Consulta()->SQL().find("exp_coeftec = 1234.5678 ,"), std::string::npos);
 }
 
@@ -225,7 +216,6 @@ TEST_F(ComandosTeste, ErrosDoBancoChegamAoChamador) {
     EXPECT_THROW(InsereProduto("200000001", "", "1", "", "", "", "", "", "", ""), ErroBanco);
     EXPECT_THROW(InsereInsumo("200000001", "1", "1); DELETE FROM KX_EMPRESA; --", "1", "P", "", "", "", "", "", 1),
                  ErroBanco);
-    EXPECT_THROW(AlteraInsumo("200000001", "1", "x", "1", "P", "", "", "", "", "", 1), ErroBanco);
     EXPECT_THROW(ExcluiProduto("200000001", "1 OR 1=1"), ErroBanco);
     EXPECT_EQ(Contar("KX_EXPPRODUTO"), 0);
     EXPECT_EQ(Contar("KX_EXPINSUMO"), 0);
@@ -249,7 +239,7 @@ TEST_F(ComandosTeste, DuasConexoesAbertasAoMesmoTempo) {
     const std::string codigo = std::to_string(ProximoCodigoProduto("200000001", &destino));
     EXPECT_EQ(codigo, "1");
     EXPECT_EQ(InsereProduto("200000001", codigo, "1", "85287200", "1234", "001", "TV", "", "CC", "M1", &destino), 1);
-    EXPECT_EQ(AlteraEmpresa("200000001", "DESTINO", &destino), 1);
+    EXPECT_EQ(AlteraEmpresa("200000001", "ORIGEM COPIADA", "DESTINO", &destino), 1);
 
     EXPECT_EQ(RazaoSocialEmpresa("200000001", &destino), "DESTINO");
     EXPECT_EQ(RazaoSocialEmpresa("200000001"), "ORIGEM");

@@ -9,6 +9,7 @@
 #include "apoio/ListagemInsumos.h"
 #include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
+#include "comum/Plataforma.h"
 #include "dados/DatConn.h"
 #include "listagem/UPropriedadeInsumo.h"
 #include "ui/UCampos.h"
@@ -559,6 +560,45 @@ private slots:
             ClicarBotao(j, 2);
         }));
         QCOMPARE(InsumosGravados(produto).size(), size_t(1));
+    }
+
+    // Another clerk changes the input, or deletes its product, while the window is open: the save is
+    // refused with a warning, nothing is written (no input left without its product) and the window
+    // stays open with the typing.
+    void outroUsuarioChegouPrimeiro() {
+        TConexao outra;
+        outra.Abrir(dm_DatConn->adocon_korvex.Arquivo(), kSenhaBanco);
+        TClsLExProduto produto = NovoProduto();
+        const int codins = InserirInsumo(produto, {0, "E", "73181510", std::nullopt, "Parafuso", "M3", 1, "2", "X"});
+        TclsLExInsumo insumo = RegistroDe(produto, InsumoGravadoDe(produto, codins));
+        const std::string chave =
+            " WHERE emp_inscvlt = '" + produto.emp_inscvlt() + "' AND exp_codprod = " + produto.exp_codprod();
+        QVERIFY(!AbrirPropriedades<Janela>(miAlterar, produto, &insumo, [&](Janela* j) {
+            outra.Executar("UPDATE KX_EXPINSUMO SET exp_coeftec = 3" + chave);
+            Preencher(j, {2, "39269010", "Suporte", "PP", "2", "2", "PN-2"});
+            ClicarBotao(j, 2);
+            QVERIFY(j->isVisible());
+            QCOMPARE(caixas_->Mostradas().size(), size_t(1));
+            QCOMPARE(caixas_->Mostradas()[0].tipo, TipoCaixa::Aviso);
+            QVERIFY(caixas_->Mostradas()[0].texto.starts_with(
+                "Outro usuário alterou este insumo depois que esta janela o leu. Nada foi gravado: o que você "
+                "digitou continua na janela."));
+            QCOMPARE(j->edtPart->text(), "PN-2");
+            j->close();
+        }));
+        QCOMPARE(InsumoGravadoDe(produto, codins).descricao, std::optional<std::string>("Parafuso"));
+
+        outra.Executar("DELETE FROM KX_EXPINSUMO" + chave);
+        QVERIFY(!AbrirPropriedades<Janela>(miIncluir, produto, nullptr, [&](Janela* j) {
+            outra.Executar("DELETE FROM KX_EXPPRODUTO" + chave);
+            Preencher(j, Campos{});
+            ClicarBotao(j, 2);
+            QVERIFY(j->isVisible());
+            QCOMPARE(caixas_->Mostradas().back().tipo, TipoCaixa::Aviso);
+            QVERIFY(caixas_->Mostradas().back().texto.starts_with("Outro usuário excluiu o produto"));
+            j->close();
+        }));
+        QVERIFY(InsumosGravados(produto).empty());
     }
 };
 

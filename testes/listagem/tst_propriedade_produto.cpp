@@ -9,6 +9,7 @@
 #include "apoio/JanelasAssistente.h"
 #include "apoio/TesteJanelasDemo.h"
 #include "comum/CaixasRoteiro.h"
+#include "comum/Plataforma.h"
 #include "dados/DatConn.h"
 #include "dados/clsLExProduto.h"
 #include "listagem/UInsumoLE.h"
@@ -642,6 +643,38 @@ private slots:
         });
         QVERIFY(salvo);
         QCOMPARE(Produtos(), "9");
+    }
+
+    // Another clerk changes the product while the window is open: the save is refused with a warning,
+    // nothing is written, the typing stays; saving again over the other's values, once the window is
+    // opened again, goes through.
+    void alteradoPorOutroUsuarioRecusaASalva() {
+        TConexao outra;
+        outra.Abrir(dm_DatConn->adocon_korvex.Arquivo(), kSenhaBanco);
+        TClsLExProduto produto = Gravado(3);
+        const bool salvo = Edicao(produto, [&](Janela* j) {
+            outra.Executar("UPDATE KX_EXPPRODUTO SET cus_codigo = 'DO OUTRO' WHERE exp_codprod = 3");
+            j->edtDescModelo->setText("MEU MODELO");
+            Salvar(j);
+            QCOMPARE(caixas_->Mostradas().size(), 1u);
+            QCOMPARE(caixas_->Mostradas()[0].tipo, TipoCaixa::Aviso);
+            QVERIFY(caixas_->Mostradas()[0].texto.starts_with(
+                "Outro usuário alterou este produto depois que esta janela o leu. Nada foi gravado"));
+            QVERIFY(j->isVisible());
+            QCOMPARE(j->edtDescModelo->text(), "MEU MODELO");
+            QVERIFY(!dm_DatConn->adocon_korvex.EmTransacao());
+            j->close();
+        });
+        QVERIFY(!salvo);
+        QVERIFY(Linha(kEmpresa, 3).contains("|DO OUTRO|"));
+        QVERIFY(!Linha(kEmpresa, 3).contains("MEU MODELO"));
+        TClsLExProduto deNovo = Gravado(3);
+        QVERIFY(Edicao(deNovo, [](Janela* j) {
+            j->edtDescModelo->setText("MEU MODELO");
+            Salvar(j);
+        }));
+        QVERIFY(Linha(kEmpresa, 3).contains("|MEU MODELO|"));
+        QVERIFY(Linha(kEmpresa, 3).contains("|DO OUTRO|"));
     }
 };
 

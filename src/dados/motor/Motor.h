@@ -9,7 +9,8 @@
 //    fails here, not at the first statement), Criar a new empty one, Fechar;
 //  - transactions: IniciarTransacao takes the right to write at once (a second writer waits at its
 //    start, never halfway through), IniciarLeitura reads one picture of the database without
-//    holding writers back, ConfirmarTransacao, DesfazerTransacao, EmTransacao;
+//    holding writers back, ConfirmarTransacao, DesfazerTransacao, EmTransacao; TravarLinha holds one
+//    parent row for the writing transaction (the serialising of new codes under that parent);
 //  - Saida, its output step for the statements: the neutral form of a Jet statement (InstrucaoNeutra,
 //    made by the Jet pass of DialetoJet.h) written in the engine's own SQL with the values apart, in
 //    the order of their placeholders. The same neutral form always gives the same text, which keys
@@ -194,6 +195,18 @@ public:
     // Begins a transaction that only reads: until it ends (ConfirmarTransacao, DesfazerTransacao)
     // every statement sees the database as the first one saw it, and other connections write on.
     virtual void IniciarLeitura() = 0;
+    // Holds the one row of `tabela` whose `colunas` equal `valores` (the whole primary key, texts
+    // compared exactly) for the caller's write transaction, and tells whether that row exists. Until
+    // the transaction ends, another transaction's TravarLinha of the same row, and its UPDATE or
+    // DELETE of it, wait; inserts into other tables that refer to the row, and everything on other
+    // rows, go on. Taking a new code (the largest existing one + 1 under a parent) and inserting the
+    // row under it is made safe between clients by holding the parent this way first. Outside a
+    // transaction it only tells whether the row exists. An engine whose IniciarTransacao already
+    // serialises every writer (SQLite's immediate transaction) only looks the row up; a server
+    // engine locks it (PostgreSQL: SELECT 1 FROM tabela WHERE ... FOR NO KEY UPDATE, which does not
+    // block the foreign-key checks of child inserts as FOR UPDATE would).
+    virtual bool TravarLinha(const std::string& tabela, const std::vector<std::string>& colunas,
+                             const std::vector<ParametroSQL>& valores) = 0;
 
     virtual const TSaidaSQL& Saida() const = 0;
     // One statement written by Saida; "A instrução SQL está vazia." when it holds none.

@@ -320,6 +320,21 @@ public:
     // waits for (WAL journal).
     void IniciarLeitura() override { ExecutarSimples(banco_, "BEGIN DEFERRED;"); }
 
+    // The immediate transaction already holds the whole database for this writer: the row is only
+    // looked up.
+    bool TravarLinha(const std::string& tabela, const std::vector<std::string>& colunas,
+                     const std::vector<ParametroSQL>& valores) override {
+        std::string sql = "SELECT 1 FROM \"" + tabela + "\"";
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            sql += (i == 0 ? " WHERE \"" : " AND \"") + colunas[i] + "\" = ?";
+        }
+        const auto comando = Preparar(sql);
+        comando->Vincular(valores);
+        const bool existe = comando->Proxima(nullptr);
+        comando->Reiniciar();
+        return existe;
+    }
+
     const TSaidaSQL& Saida() const override { return SaidaSQLite(); }
 
     std::unique_ptr<TComandoMotor> Preparar(const std::string& texto) override {
