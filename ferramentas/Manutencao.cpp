@@ -6,6 +6,7 @@
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/ManutencaoBanco.h"
+#include "dados/motor/MotorPostgres.h"
 
 #include <iostream>
 
@@ -14,7 +15,7 @@ int ComandoCopiaSeguranca(const Argumentos& args) {
         std::cerr << "Uso: korvex-admin copia-seguranca DESTINO\n";
         return 2;
     }
-    const auto arquivo = CopiarBanco(CaminhoBancoListagem(), args[0]);
+    const auto arquivo = CopiarBanco(LocalBancoListagem(), args[0]);
     std::cout << "Cópia de segurança gravada em " << arquivo.string() << ".\n";
     return 0;
 }
@@ -23,6 +24,13 @@ int ComandoRestaurar(const Argumentos& args) {
     if (args.size() != 1) {
         std::cerr << "Uso: korvex-admin restaurar ORIGEM\n";
         return 2;
+    }
+    if (const std::string local = LocalBancoListagem(); EhConexaoServidor(local)) {
+        // Putting a copy in place of a shared listing under the clerks working on it is the server
+        // administrator's act, with the server's tools or into a database made empty for it.
+        throw ErroGeral("O banco da listagem está num servidor PostgreSQL: restaure a cópia num banco vazio do "
+                        "servidor com korvex-admin migrar ORIGEM "
+                        "'CONEXÃO', ou use pg_dump -Fc e pg_restore do servidor. Nada foi alterado.");
     }
     const auto banco = CaminhoBancoListagem();
     const auto anterior = RestaurarBanco(banco, args[0]);

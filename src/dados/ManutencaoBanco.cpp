@@ -5,7 +5,9 @@
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
+#include "dados/MigracaoBanco.h"
 #include "dados/clsTabACCESS.h"
+#include "dados/motor/MotorPostgres.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,7 +84,7 @@ void ConferirBancoListagem(TConexao& conexao, const std::string& nome) {
     }
 }
 
-fs::path CopiarBanco(const fs::path& banco, const fs::path& destino) {
+fs::path CopiarBanco(const std::string& banco, const fs::path& destino) {
     std::error_code erro;
     const fs::path arquivo = fs::is_directory(destino, erro) ? destino / NomeComMomento() : destino;
     if (fs::exists(arquivo, erro)) {
@@ -91,10 +93,17 @@ fs::path CopiarBanco(const fs::path& banco, const fs::path& destino) {
     ArquivoTemporario parcial(arquivo.string() + ".parcial");
     try {
         TConexao origem;
-        origem.Abrir(banco.string(), kSenhaBanco);
+        origem.Abrir(banco, kSenhaBanco);
         TConexao copia;
         copia.Criar(parcial.Caminho().string(), kSenhaBanco);
-        origem.Motor().CopiarPara(copia.Motor());
+        if (EhConexaoServidor(banco)) {
+            // A listing on a server is copied row by row into a listing file, which opens anywhere
+            // and is restored on a server with migrar.
+            CriarEsquema(copia);
+            MigrarBanco(origem, copia);
+        } else {
+            origem.Motor().CopiarPara(copia.Motor());
+        }
         // One file that any client opens alone, read-only media included.
         copia.Motor().DefinirDiario(DiarioBanco::ArquivoUnico);
         const auto integridade = ProblemasIntegridade(copia);

@@ -15,8 +15,9 @@ class TConexao;
 // transaction, so it holds what was committed when it began and nothing of a run still going;
 // it keeps the password, is checked (integrity) before it takes its name, and is one
 // self-contained file. Returns the path written. Throws ErroGeral when the file exists or the
-// copy fails; no partial file is left.
-std::filesystem::path CopiarBanco(const std::filesystem::path& banco, const std::filesystem::path& destino);
+// copy fails; no partial file is left. A listing on a server (`banco` a connection setting) is
+// copied the same way into a listing file, with the checks of MigrarBanco.
+std::filesystem::path CopiarBanco(const std::string& banco, const std::filesystem::path& destino);
 
 // Puts the copy `origem` in place of the database `banco` and keeps the current file as
 // `banco` + ".anterior" (replacing an older one). Refuses with ErroGeral, changing nothing, a

@@ -149,6 +149,18 @@ TEST_F(MigrarTeste, DoArquivoParaUmServidorEDeVoltaComOMesmoArquivoLE) {
     // The agency's file is the same, byte for byte, whichever database it is written from.
     EXPECT_EQ(GerarLE(conexao, "servidor"), GerarLE(volta, "volta"));
     EXPECT_EQ(GerarLE(volta, "volta2"), GerarLE(ambiente.Banco().string(), "arquivo"));
+
+    // The backup of a listing on a server is a listing file; putting one back is left to migrar or the
+    // server's own tools.
+    const fs::path copias = ambiente.Raiz() / "copias";
+    fs::create_directories(copias);
+    setenv("KORVEX_BANCO", conexao.c_str(), 1);
+    EXPECT_EQ(Admin("copia-seguranca '" + copias.string() + "'"), 0) << saida;
+    EXPECT_EQ(Admin("restaurar '" + volta + "'"), 1) << saida;
+    unsetenv("KORVEX_BANCO");
+    EXPECT_NE(saida.find("use pg_dump -Fc e pg_restore"), std::string::npos) << saida;
+    ASSERT_EQ(std::distance(fs::directory_iterator(copias), fs::directory_iterator()), 1);
+    EXPECT_EQ(Conteudo(fs::directory_iterator(copias)->path().string()), Conteudo(conexao));
     servidor.RemoverBanco(nome);
 }
 

@@ -396,6 +396,24 @@ public:
         ponto_ = false;
     }
 
+    // The row's lock that lets others insert rows that refer to it (the foreign-key check takes a
+    // share lock, which FOR UPDATE would block) while another taker of the same parent waits.
+    bool TravarLinha(const std::string& tabela, const std::vector<std::string>& colunas,
+                     const std::vector<ParametroSQL>& valores) override {
+        std::string sql = "SELECT 1 FROM " + Minusculas(tabela);
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            sql += (i == 0 ? " WHERE " : " AND ") + Minusculas(colunas[i]) + " = $" + std::to_string(i + 1);
+        }
+        if (EmTransacao()) {
+            sql += " FOR NO KEY UPDATE";
+        }
+        const auto comando = Preparar(sql);
+        comando->Vincular(valores);
+        const bool existe = comando->Proxima(nullptr);
+        comando->Reiniciar();
+        return existe;
+    }
+
     const TSaidaSQL& Saida() const override { return SaidaPostgres(); }
 
     std::unique_ptr<TComandoMotor> Preparar(const std::string& texto) override {
