@@ -5,6 +5,7 @@
 #include "Comandos.h"
 
 #include "comum/Erros.h"
+#include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 
 #include <cstring>
@@ -60,6 +61,7 @@ void MostrarUso(std::ostream& saida) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnorarSinalTamanhoArquivo();
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         MostrarUso(std::cout);
         return 0;

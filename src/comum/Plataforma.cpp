@@ -1,5 +1,7 @@
 #include "comum/Plataforma.h"
 
+#include <csignal>
+
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -81,3 +83,7 @@ TNumerosComPonto::~TNumerosComPonto() {
     }
 }
 #endif
+
+void IgnorarSinalTamanhoArquivo() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
