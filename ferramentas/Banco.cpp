@@ -2,6 +2,7 @@
 
 #include "Comandos.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Cp1252.h"
 #include "comum/Erros.h"
 #include "comum/LeitorCSV.h"
@@ -93,6 +94,11 @@ void CarregarTabela(TConexao& conexao, const TabelaEsquema& tabela, const std::s
         }
     }
 
+    // A file with no rows would empty the table: most likely an export that went wrong.
+    if (registros.size() == 1) {
+        throw ErroGeral(nome + ": o arquivo só tem a linha com os nomes das colunas, nenhuma linha de dados; nenhuma "
+                               "tabela foi alterada.");
+    }
     conexao.ExecutarNativo("DELETE FROM " + tabela.nome + ";");
     std::string nomes;
     for (size_t k = 0; k < colunas.size(); ++k) {
@@ -143,8 +149,8 @@ void CriarBancoListagem() {
     if (fs::exists(banco)) {
         throw ErroGeral("O banco da listagem já existe e não será sobrescrito: " + banco.string());
     }
-    fs::create_directories(banco.parent_path());
-    fs::create_directories(PastaTemporaria());
+    GarantirPastas(banco.parent_path());
+    GarantirPastas(PastaTemporaria());
     TConexao conexao;
     try {
         conexao.Criar(banco.string(), kSenhaBanco);

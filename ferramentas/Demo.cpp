@@ -4,6 +4,7 @@
 
 #include "Comandos.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Cp1252.h"
 #include "comum/Numeros.h"
 #include "comum/Plataforma.h"
@@ -363,7 +364,7 @@ void EscreverExemploImportacao(TConexao& c, const fs::path& arquivo) {
     for (const auto& linha : linhas) {
         texto += Utf8ParaCp1252(linha) + "\r\n";
     }
-    fs::create_directories(arquivo.parent_path());
+    GarantirPastas(arquivo.parent_path());
     std::ofstream(arquivo, std::ios::binary) << texto;
 }
 
@@ -416,7 +417,7 @@ int ComandoDemo(const Argumentos& args) {
         throw;
     }
     const fs::path referencia = CaminhoArquivoReferencia();
-    fs::create_directories(referencia.parent_path());
+    GarantirPastas(referencia.parent_path());
     if (!fs::exists(referencia)) {
         std::ofstream(referencia, std::ios::binary) << "";
     }

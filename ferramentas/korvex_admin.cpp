@@ -107,6 +107,7 @@ bool PedirSenhaNoTerminal(const std::string& servidor, std::string& usuario, std
 
 int main(int argc, char* argv[]) {
     DefinirPedidoSenhaServidor(PedirSenhaNoTerminal);
+    IgnorarSinalTamanhoArquivo();
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         MostrarUso(std::cout);
         return 0;

@@ -4,11 +4,13 @@
 #include "app/UJanelas.h"
 #include "comum/CaixasMensagemQt.h"
 #include "comum/EscolherArquivoQt.h"
+#include "comum/Plataforma.h"
 #include "dados/DatConn.h"
 #include "ui/UAplicacao.h"
 #include "ui/UMenu.h"
 
 int main(int argc, char* argv[]) {
+    IgnorarSinalTamanhoArquivo();
     TAplicacao app(argc, argv);
 
     CaixasMensagemQt caixas;

@@ -1,10 +1,12 @@
 #include "comum/ArquivoParcial.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Falhas.h"
 #include "comum/Plataforma.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -24,10 +26,17 @@ TArquivoParcial::~TArquivoParcial() {
 void TArquivoParcial::Abrir(const std::string& caminho) {
     Descartar();
     caminho_ = caminho;
-    const std::string parcial = caminho + ".parcial";
-    std::FILE* arquivo = std::fopen(parcial.c_str(), "wb");
-    if (!arquivo) {
+    std::string parcial;
+    const int descritor = CriarArquivoExclusivo(caminho + ".parcial-", parcial);
+    if (descritor < 0) {
         FalhaArquivo("criar", caminho, errno);
+    }
+    std::FILE* arquivo = fdopen(descritor, "wb");
+    if (!arquivo) {
+        const int erro = errno;
+        close(descritor);
+        fs::remove(parcial);
+        FalhaArquivo("criar", caminho, erro);
     }
     if (!buffer_) {
         buffer_ = std::make_unique<char[]>(kTamanhoBuffer);
@@ -58,6 +67,7 @@ void TArquivoParcial::Concluir() {
     if (erro != 0) {
         Falhar(erro);
     }
+    // The name itself is replaced, also when it is a link: what the link points to is not written.
     std::error_code falhaNome;
     fs::rename(parcial_, caminho_, falhaNome);
     if (falhaNome) {

@@ -1,8 +1,9 @@
 #pragma once
 // TArquivoParcial: a file that the program writes and that takes its final name only when it
-// is complete. Until Concluir it is written under "<caminho>.parcial" in the same folder, so a
-// file under its final name is always whole: a run that fails, or a machine that stops, leaves
-// nothing behind that a user might take for a finished file (and upload or hand on).
+// is complete. Until Concluir it is written under "<caminho>.parcial-XXXXXX" in the same folder
+// (a new file of a name of its own, for its owner only: ArquivosPrivados.h), so a file under its
+// final name is always whole: a run that fails, or a machine that stops, leaves nothing behind
+// that a user might take for a finished file (and upload or hand on).
 
 #include <cstdio>
 #include <memory>
@@ -17,7 +18,7 @@ public:
     TArquivoParcial(const TArquivoParcial&) = delete;
     TArquivoParcial& operator=(const TArquivoParcial&) = delete;
 
-    // Creates "<caminho>.parcial", empty (a file being written is discarded first); a file
+    // Creates "<caminho>.parcial-XXXXXX", empty (a file being written is discarded first); a file
     // named `caminho` that is already there stays until the new one is complete. Throws
     // ErroEntradaSaida naming `caminho` and the cause when it cannot be created.
     void Abrir(const std::string& caminho);

@@ -1,5 +1,7 @@
 #include "comum/Plataforma.h"
 
+#include <csignal>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -108,3 +110,7 @@ TNumerosComPonto::~TNumerosComPonto() {
     }
 }
 #endif
+
+void IgnorarSinalTamanhoArquivo() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -33,6 +33,11 @@ std::string PastaTemporaria();
 // disk refuses them.
 bool GravarNoDisco(std::FILE* arquivo);
 
+// A write past the file size limit (ulimit -f) would end the process with a signal, no message
+// and a file cut short; with the signal ignored the write fails (EFBIG) and the program says so
+// in its own words. Called at the start of each program.
+void IgnorarSinalTamanhoArquivo();
+
 // While it lives, the C library formats and reads numbers on this thread (printf, strtod) with
 // a decimal point, whatever the user's locale says: libraries that write file formats with
 // them (libxlsxwriter) would otherwise write "0,5" into a file where only "0.5" is a number.

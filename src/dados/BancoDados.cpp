@@ -67,7 +67,11 @@ void TConexao::Abrir(const std::string& arquivo, const std::string& senha) {
 }
 
 void TConexao::Criar(const std::string& arquivo, const std::string& senha) {
-    if (!EhConexaoServidor(arquivo) && std::filesystem::exists(arquivo)) {
+    // An empty file is taken: one made for it under a name of its own (a temporary copy).
+    std::error_code erro;
+    const auto estado = std::filesystem::symlink_status(arquivo, erro);
+    if (!EhConexaoServidor(arquivo) && std::filesystem::exists(estado) &&
+        !(std::filesystem::is_regular_file(estado) && std::filesystem::file_size(arquivo, erro) == 0)) {
         throw ErroBanco("O arquivo do banco de dados já existe: " + arquivo);
     }
     AbrirMotor(arquivo, senha, true);

@@ -43,7 +43,8 @@ public:
     // Opens the file as Abrir does, but only when the first statement is prepared on the
     // connection: a connection that a run never uses costs no key derivation (about 50 ms).
     void AbrirAoUsar(const std::string& arquivo, const std::string& senha);
-    // Creates a new, empty encrypted database file (fails if the file exists).
+    // Creates a new, empty encrypted database file (fails if a file that is not empty, or a link,
+    // stands at that name).
     void Criar(const std::string& arquivo, const std::string& senha);
     void Fechar();
     bool Conectada() const { return motor_ != nullptr; }

@@ -70,6 +70,16 @@ void Notar(std::string_view palavra, Presenca& p) {
     case 6:
         p.funcao = p.funcao || IgualSemCaixa(palavra, "SWITCH");
         p.posicional = p.posicional || IgualSemCaixa(palavra, "OFFSET");
+        // These act on the database file itself, not on its rows: its password, its journal, other
+        // files joined to it, a rewrite of the whole file. Some act while the statement is only
+        // being prepared (also after EXPLAIN), so the word alone is refused, wherever it stands.
+        for (std::string_view arquivo : {"PRAGMA", "ATTACH", "DETACH", "VACUUM"}) {
+            if (IgualSemCaixa(palavra, arquivo)) {
+                Recusar(std::string(arquivo) +
+                        " não é aceito: muda o arquivo do banco de dados (a senha, o diário ou os arquivos "
+                        "ligados a ele), não as suas linhas.");
+            }
+        }
         break;
     default:
         break;

@@ -10,7 +10,9 @@
 //    texts that have a key are marked as constructs;
 //  - what Jet would not read the same way is refused with ErroBanco (InstrucaoRecusada) "Instrução
 //    SQL recusada: ..." saying why: more than one statement, a comment ("--", "/*"), a parameter
-//    marker ("?", ":", "@", "$", "#") outside quotes, an & with nothing on one side.
+//    marker ("?", ":", "@", "$", "#") outside quotes, an & with nothing on one side, and the words
+//    PRAGMA, ATTACH, DETACH and VACUUM, which change the database file (its password, its journal,
+//    the files joined to it) rather than its rows.
 // Statements of the same shape give the same neutral form, so their prepared form can be reused.
 
 #include "dados/motor/Motor.h"

@@ -1,5 +1,6 @@
 #include "dados/ManutencaoBanco.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Erros.h"
 #include "comum/Falhas.h"
 #include "comum/Plataforma.h"
@@ -11,8 +12,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <regex>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -20,28 +26,90 @@ namespace {
 
 using T = clsTabACCESS;
 
-// Removes a file of ours when it leaves scope, unless it was kept.
+// A temporary database file of ours, created under a name of its own (CriarArquivoExclusivo) and
+// removed with its journals when it leaves scope, unless it was kept. The descriptor that made it
+// stays open, telling the cleaning of leftovers that the file is in use; it is closed after the
+// connections to the file (declared later, so gone first).
 class ArquivoTemporario {
 public:
-    explicit ArquivoTemporario(fs::path caminho) : caminho_(std::move(caminho)) { Remover(); }
+    ArquivoTemporario() = default;
     ~ArquivoTemporario() { Remover(); }
     ArquivoTemporario(const ArquivoTemporario&) = delete;
     ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+    // A new empty file beside `base`; ErroGeral `falha` with the cause when it cannot be made.
+    void Criar(const std::string& base, const std::string& falha) {
+        std::string nome;
+        descritor_ = CriarArquivoExclusivo(base, nome);
+        if (descritor_ < 0) {
+            throw ErroGeral(falha + DescreverErroSistema(errno) + ".");
+        }
+        caminho_ = nome;
+    }
+    // A copy of `origem` beside `base`; false with `falha` saying where it failed.
+    bool Copiar(const fs::path& origem, const std::string& base, FalhaCopia& falha) {
+        std::string nome;
+        descritor_ = CopiarArquivoPrivado(origem, base, nome, falha);
+        caminho_ = nome;
+        return descritor_ >= 0;
+    }
     const fs::path& Caminho() const { return caminho_; }
-    void Manter() { caminho_.clear(); }
+    void Manter() {
+        caminho_.clear();
+        Fechar();
+    }
 
 private:
     void Remover() {
-        if (caminho_.empty()) {
-            return;
+        if (!caminho_.empty()) {
+            std::error_code erro;
+            for (const char* sufixo : {"", "-wal", "-shm", "-journal"}) {
+                fs::remove(caminho_.string() + sufixo, erro);
+            }
         }
-        std::error_code erro;
-        for (const char* sufixo : {"", "-wal", "-shm", "-journal"}) {
-            fs::remove(caminho_.string() + sufixo, erro);
+        Fechar();
+    }
+    void Fechar() {
+        if (descritor_ >= 0) {
+            close(std::exchange(descritor_, -1));
         }
     }
     fs::path caminho_;
+    int descritor_ = -1;
 };
+
+// The journals that the engine keeps beside a database file, as a regular expression.
+constexpr const char* kDiarios = "(-wal|-shm|-journal)?";
+
+// Gives the file `temporario` the name `destino`, unless something stands there already (also a
+// link, which is not followed); ErroGeral `jaExiste` then, or `falha` with the cause.
+void NomearSemSubstituir(const fs::path& temporario, const fs::path& destino, const std::string& jaExiste,
+                         const std::string& falha) {
+    int rc = renameat2(AT_FDCWD, temporario.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {
+        // A file system that cannot refuse to replace: the check before the copy is what holds.
+        rc = std::rename(temporario.c_str(), destino.c_str());
+    }
+    if (rc != 0) {
+        throw ErroGeral(errno == EEXIST ? jaExiste : falha + DescreverErroSistema(errno) + ".");
+    }
+}
+
+// A failure of the engine that comes from the disk or the folder where the database is, rather
+// than from what the file holds.
+bool FalhaDoDisco(const ErroBanco& e) {
+    switch (e.Tipo()) {
+    case TipoFalhaBanco::DiscoCheio:
+    case TipoFalhaBanco::ErroDisco:
+    case TipoFalhaBanco::Inacessivel:
+    case TipoFalhaBanco::SomenteLeitura:
+    case TipoFalhaBanco::AcessoNegado:
+    case TipoFalhaBanco::SemMemoria:
+    case TipoFalhaBanco::EmUso:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool IgualSemCaixa(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -87,10 +155,17 @@ void ConferirBancoListagem(TConexao& conexao, const std::string& nome) {
 fs::path CopiarBanco(const std::string& banco, const fs::path& destino) {
     std::error_code erro;
     const fs::path arquivo = fs::is_directory(destino, erro) ? destino / NomeComMomento() : destino;
-    if (fs::exists(arquivo, erro)) {
-        throw ErroGeral("O arquivo " + arquivo.string() + " já existe; a cópia de segurança não o substitui.");
+    const std::string jaExiste = "O arquivo " + arquivo.string() + " já existe; a cópia de segurança não o substitui.";
+    if (fs::exists(fs::symlink_status(arquivo, erro))) {
+        throw ErroGeral(jaExiste);
     }
-    ArquivoTemporario parcial(arquivo.string() + ".parcial");
+    RemoverTemporariosAntigos(arquivo.parent_path().empty() ? "." : arquivo.parent_path(),
+                              std::regex("(KORVEX-\\d{8}-\\d{6}\\.db|" + LiteralRegex(arquivo.filename().string()) +
+                                         ")" + kSufixoTemporario + kDiarios),
+                              std::time(nullptr));
+    const std::string naoFeita = "Não foi possível fazer a cópia de segurança em " + arquivo.string() + ": ";
+    ArquivoTemporario parcial;
+    parcial.Criar(arquivo.string() + ".parcial-", naoFeita);
     try {
         TConexao origem;
         origem.Abrir(banco, kSenhaBanco);
@@ -111,13 +186,10 @@ fs::path CopiarBanco(const std::string& banco, const fs::path& destino) {
             throw ErroBanco(integridade.front());
         }
     } catch (const std::exception& e) {
-        throw ErroGeral("Não foi possível fazer a cópia de segurança em " + arquivo.string() + ": " + e.what());
+        throw ErroGeral(naoFeita + e.what());
     }
-    fs::rename(parcial.Caminho(), arquivo, erro);
-    if (erro) {
-        throw ErroGeral("Não foi possível gravar a cópia de segurança em " + arquivo.string() + ": " +
-                        DescreverErroSistema(erro.value()));
-    }
+    NomearSemSubstituir(parcial.Caminho(), arquivo, jaExiste,
+                        "Não foi possível gravar a cópia de segurança em " + arquivo.string() + ": ");
     parcial.Manter();
     return arquivo;
 }
@@ -127,17 +199,32 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
     if (!fs::is_regular_file(origem, erro)) {
         throw ErroGeral("O arquivo " + origem.string() + " não existe.");
     }
+    const std::string semMudanca = " O banco de dados não foi alterado.";
+    // The database's folder first: on a new machine it does not exist yet.
+    GarantirPastas(banco.parent_path());
+    RemoverTemporariosAntigos(banco.parent_path(),
+                              std::regex(LiteralRegex(banco.filename().string()) +
+                                         "\\.(restaurando|anterior\\.novo)(-[A-Za-z0-9]{6})?" + kDiarios),
+                              std::time(nullptr));
     // The copy is checked as a file of its own beside the database: the origin is never
     // opened, so nothing in it changes, and the checked file is the one put in place.
-    ArquivoTemporario recebido(banco.string() + ".restaurando");
-    fs::copy_file(origem, recebido.Caminho(), erro);
-    if (erro) {
-        throw ErroGeral("Não foi possível ler " + origem.string() + ": " + DescreverErroSistema(erro.value()));
+    ArquivoTemporario recebido;
+    FalhaCopia falha;
+    if (!recebido.Copiar(origem, banco.string() + ".restaurando-", falha)) {
+        throw ErroGeral(falha.naOrigem
+                            ? "Não foi possível ler " + origem.string() + ": " + DescreverErroSistema(falha.erro) + "."
+                            : "Não foi possível gravar a cópia recebida na pasta do banco de dados " +
+                                  banco.parent_path().string() + ": " + DescreverErroSistema(falha.erro) + "." +
+                                  semMudanca);
     }
     TConexao copia;
     try {
         copia.Abrir(recebido.Caminho().string(), kSenhaBanco);
     } catch (const ErroBanco& e) {
+        if (FalhaDoDisco(e)) {
+            throw ErroGeral("Não foi possível abrir a cópia recebida na pasta do banco de dados " +
+                            banco.parent_path().string() + ": " + e.what() + semMudanca);
+        }
         throw ErroGeral(
             "O arquivo " + origem.string() +
             " não é um banco da listagem de exportação (outra senha, ou não é um banco de dados): " + e.what());
@@ -145,11 +232,7 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
     ConferirBancoListagem(copia, origem.string());
 
     if (!fs::exists(banco, erro)) {
-        // The program reads its lists while it writes: the database it opens keeps the journal
-        // that allows it, which a backup copy, one file of its own, does not have.
-        copia.Motor().DefinirDiario(DiarioBanco::Compartilhado);
         copia.Fechar();
-        fs::create_directories(banco.parent_path(), erro);
         fs::rename(recebido.Caminho(), banco, erro);
         if (erro) {
             throw ErroGeral("Não foi possível gravar " + banco.string() + ": " + DescreverErroSistema(erro.value()));
@@ -162,8 +245,9 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
     try {
         atual.Abrir(banco.string(), kSenhaBanco);
     } catch (const ErroBanco& e) {
-        throw ErroGeral("O banco de dados atual (" + banco.string() + ") não pode ser aberto: " + e.what() +
-                        ". Se ele estiver danificado, renomeie-o e repita a restauração.");
+        throw ErroGeral(
+            "O banco de dados atual (" + banco.string() + ") não pode ser aberto: " + e.what() +
+            (FalhaDoDisco(e) ? semMudanca : ". Se ele estiver danificado, renomeie-o e repita a restauração."));
     }
     // Held for this run alone until it ends, so that no program opens the database halfway
     // through; the current file is then whole.
@@ -171,23 +255,24 @@ fs::path RestaurarBanco(const fs::path& banco, const fs::path& origem) {
         atual.Motor().ReservarExclusivo();
     } catch (const ErroBanco& e) {
         if (e.Tipo() != TipoFalhaBanco::EmUso) {
-            throw;
+            throw ErroGeral("Não foi possível restaurar o banco de dados " + banco.string() + ": " + e.what() +
+                            semMudanca);
         }
         throw ErroGeral("O banco de dados da listagem está aberto em outro programa (o KORVEX ou o korvex-admin). "
                         "Feche-o e repita a restauração.");
     }
     const fs::path anterior = banco.string() + ".anterior";
-    ArquivoTemporario anteriorNovo(anterior.string() + ".novo");
-    fs::copy_file(banco, anteriorNovo.Caminho(), erro);
-    if (erro) {
+    ArquivoTemporario anteriorNovo;
+    if (!anteriorNovo.Copiar(banco, anterior.string() + ".novo-", falha)) {
         throw ErroGeral("Não foi possível guardar o banco atual em " + anterior.string() + ": " +
-                        DescreverErroSistema(erro.value()));
+                        DescreverErroSistema(falha.erro) + "." + semMudanca);
     }
     try {
         copia.Motor().CopiarPara(atual.Motor());
     } catch (const ErroBanco& e) {
-        throw ErroGeral(std::string("Não foi possível restaurar o banco de dados: ") + e.what());
+        throw ErroGeral("Não foi possível restaurar o banco de dados " + banco.string() + ": " + e.what() + semMudanca);
     }
+    fs::permissions(banco, kPermissoesArquivo, erro);
     fs::rename(anteriorNovo.Caminho(), anterior, erro);
     if (erro) {
         throw ErroGeral("O banco foi restaurado, mas o anterior não pôde ser guardado em " + anterior.string() + ": " +

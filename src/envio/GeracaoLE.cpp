@@ -1,5 +1,6 @@
 #include "envio/GeracaoLE.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/CaixasMensagem.h"
 #include "comum/Erros.h"
 #include "comum/Numeros.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -116,6 +118,9 @@ ResultadoEnvio GerarListagem(const ParametrosEnvio& parametros, const Acompanham
     registro.somenteGerar = parametros.somenteGerar;
     const std::string caminho = parametros.pasta + registro.arquivo;
     TConexao& conexao = *parametros.consulta->Conexao();
+    // What runs cut short left in the folder (the company's data in plain text) goes first.
+    RemoverTemporariosAntigos(parametros.pasta,
+                              std::regex(std::string(R"(LE\d{9}\d{2}[A-Z]{3}\d{10}\.TXT)") + kSufixoTemporario), agora);
     TEscritorArquivoLE arquivo(caminho);
     TContagemListagem contagem(arquivo);
     try {

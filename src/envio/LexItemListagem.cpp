@@ -1,5 +1,6 @@
 #include "envio/LexItemListagem.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Cp1252.h"
 #include "comum/Erros.h"
 #include "comum/Numeros.h"
@@ -46,10 +47,7 @@ constexpr std::string_view kFimLinha = "\r\n";
 // The file is created for `caminho`; the temporary folder is created first when it is missing.
 void CriarArquivo(TArquivoParcial& arquivo, const std::string& caminho) {
     std::error_code erro;
-    const fs::path temporaria = PastaTemporaria();
-    if (!fs::is_directory(temporaria, erro)) {
-        fs::create_directory(temporaria, erro);
-    }
+    CriarPastas(PastaTemporaria(), erro);
     arquivo.Abrir(caminho);
 }
 

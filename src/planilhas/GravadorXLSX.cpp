@@ -1,5 +1,6 @@
 #include "planilhas/GravadorXLSX.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Erros.h"
 #include "comum/Falhas.h"
 #include "planilhas/ColunasInsumos.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -66,15 +66,11 @@ std::string ParteIncompleta(const std::string& arquivo) {
 } // namespace
 
 TGravadorXLSX::TGravadorXLSX(std::string destino, bool memoriaConstante) : destino_(std::move(destino)) {
-    std::string modelo = destino_ + ".parcial-XXXXXX";
-    std::vector<char> nome(modelo.begin(), modelo.end());
-    nome.push_back('\0');
-    const int descritor = mkstemp(nome.data());
-    if (descritor < 0) {
+    // Held open until the workbook is done: the lock on it says the file is in use.
+    descritor_ = CriarArquivoExclusivo(destino_ + ".parcial-", temporario_);
+    if (descritor_ < 0) {
         FalhaArquivo("gravar", destino_, errno);
     }
-    close(descritor);
-    temporario_ = nome.data();
     // Its own temporary files go beside it, on the disk that has to hold the workbook anyway (the
     // system's temporary folder may be kept in memory).
     pastaTemporaria_ = std::filesystem::path(temporario_).parent_path().string();
@@ -85,6 +81,7 @@ TGravadorXLSX::TGravadorXLSX(std::string destino, bool memoriaConstante) : desti
     if (!livro_) {
         const int erro = errno;
         std::remove(temporario_.c_str());
+        close(descritor_);
         FalhaArquivo("gravar", destino_, erro ? erro : ENOMEM);
     }
 }
@@ -97,6 +94,7 @@ TGravadorXLSX::~TGravadorXLSX() {
     if (!temporario_.empty()) {
         std::remove(temporario_.c_str());
     }
+    close(descritor_);
 }
 
 TFormatosPlanilha TGravadorXLSX::CriarFormatos() const {
@@ -125,12 +123,9 @@ void TGravadorXLSX::Concluir() {
         throw ErroEntradaSaida("Não foi possível gravar o arquivo " + destino_ +
                                ": a planilha ficou incompleta; o disco pode estar cheio [" + falha + "].");
     }
-    // The finished workbook may be read as any file the user saves (the temporary one was
-    // its owner's only).
-    const mode_t mascara = umask(0);
-    umask(mascara);
+    // The workbook keeps its owner's permissions only, as every file of the company's data; the
+    // name itself is replaced, also when it is a link.
     std::error_code falha;
-    std::filesystem::permissions(temporario_, static_cast<std::filesystem::perms>(0666 & ~mascara), falha);
     std::filesystem::rename(temporario_, destino_, falha);
     if (falha) {
         FalhaArquivo("gravar", destino_, falha.value());

@@ -39,8 +39,8 @@ public:
     TFormatosPlanilha CriarFormatos() const;
 
     // Writes the workbook out, reads each of its parts back (libxlsxwriter does not see when its
-    // temporary files could not be written), and gives it the destination's name and the
-    // permissions of a file the user saves. Throws ErroEntradaSaida
+    // temporary files could not be written), and gives it the destination's name; like every
+    // file of the company's data, only its owner reads it. Throws ErroEntradaSaida
     // naming the destination (with libxlsxwriter's or the system's reason); nothing is left then.
     void Concluir();
 
@@ -48,6 +48,7 @@ private:
     TNumerosComPonto numeros_; // first in, last out: around every call of libxlsxwriter
     std::string destino_;
     std::string temporario_;
+    int descritor_ = -1;          // of temporario_, kept open while the workbook is written
     std::string pastaTemporaria_; // where libxlsxwriter keeps its own temporary files
     lxw_workbook* livro_ = nullptr;
 };

@@ -6,9 +6,12 @@
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
 
+#include <sqlite3.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -111,12 +114,37 @@ void EstragarBanco(BancoRuim banco) {
     }
 }
 
+std::string PragmaDoBanco(const fs::path& banco, const std::string& pragma, const std::string& valor) {
+    sqlite3* db = nullptr;
+    std::string resultado;
+    const std::string sql = "PRAGMA " + pragma + (valor.empty() ? "" : " = " + valor);
+    sqlite3_stmt* stmt = nullptr;
+    const bool lido = sqlite3_open_v2(banco.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_key(db, kSenhaBanco, static_cast<int>(std::strlen(kSenhaBanco))) == SQLITE_OK &&
+                      sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+                      sqlite3_step(stmt) == SQLITE_ROW;
+    if (lido) {
+        resultado = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    } else {
+        resultado = std::string("<") + sqlite3_errmsg(db) + ">";
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return resultado;
+}
+
 int ExecutarAdmin(const fs::path& raiz, const std::string& argumentos, std::string& saida,
                   const LimitesProcesso& limites) {
     std::string comando;
     if (limites.tamanhoMaximoArquivo > 0) {
-        // A write past the limit then fails with EFBIG instead of the signal that ends the process.
-        comando += "trap '' XFSZ; ulimit -f " + std::to_string(limites.tamanhoMaximoArquivo / 512) + "; ";
+        // The signal that would end the process is left as the shell has it: korvex-admin ignores it
+        // itself, so that the write fails with EFBIG and the program's message.
+        comando += "ulimit -f " + std::to_string(limites.tamanhoMaximoArquivo / 512) + "; ";
+    }
+    if (limites.mascara >= 0) {
+        char mascara[16];
+        std::snprintf(mascara, sizeof mascara, "%03o", limites.mascara);
+        comando += std::string("umask ") + mascara + "; ";
     }
     comando += "KORVEX_RAIZ='" + raiz.string() + "' ";
     if (limites.respeitarPermissoes && geteuid() == 0) {

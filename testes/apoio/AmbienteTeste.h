@@ -53,6 +53,10 @@ enum class BancoRuim {
 // made there, for Truncado and Vazio).
 void EstragarBanco(BancoRuim banco);
 
+// A pragma's value read from the database file with the engine alone (no step of the program's
+// own opening, which may change the journal), e.g. "journal_mode"; `valor` sets it first.
+std::string PragmaDoBanco(const std::filesystem::path& banco, const std::string& pragma, const std::string& valor = {});
+
 // Limits put on korvex-admin's process, to see how it meets a full disk or a folder it may not
 // write to.
 struct LimitesProcesso {
@@ -61,6 +65,8 @@ struct LimitesProcesso {
     long tamanhoMaximoArquivo = 0;
     // The permissions of files and folders hold for the process even when the tests run as root.
     bool respeitarPermissoes = false;
+    // The umask of the process (-1: the test's own).
+    int mascara = -1;
 };
 
 // Runs korvex-admin with the arguments under the given root; returns its exit status

@@ -8,6 +8,7 @@
 #include "dados/BancoDados.h"
 #include "dados/DialetoJet.h"
 #include "dados/Esquema.h"
+#include "dados/ManutencaoBanco.h"
 #include "dados/SelAccessUsoGeral.h"
 #include "dados/motor/MotorSQLite.h"
 
@@ -166,7 +167,7 @@ TEST_F(ChavesTextoTeste, GravacoesMantemAsChaves) {
     EXPECT_TRUE(ExisteInsumoDescricao("200000001", "1", "N", "73181500", "PORCA", "LATÃO"));
     conexao.Executar("DELETE FROM KX_EXPINSUMO WHERE exp_codins = 2");
     EXPECT_FALSE(ExisteInsumoDescricao("200000001", "1", "N", "73181500", "ção", ""));
-    EXPECT_EQ(TConsulta(&conexao).Abrir("PRAGMA integrity_check").Texto(0), "ok");
+    EXPECT_TRUE(ProblemasIntegridade(conexao).empty());
 }
 
 std::vector<std::string> Linhas(TConexao& conexao, const std::string& sql) {
@@ -200,13 +201,13 @@ TEST(AtualizacaoEsquema, BancoDoEsquemaAnteriorGanhaAsChavesSemMudarNenhumaLinha
                 VALUES ('200000001', 1, 1, '1', 'N', '73181500', NULL, ' Arruela lisa  ', 'Aço carbono', 0.5),
                        ('200000001', 1, 2, '1', 'P', '73181500', '0001', 'Item', '  Tela ÉPICA ', 2);
         )");
-        ASSERT_EQ(TConsulta(&anterior).Abrir("PRAGMA user_version").Texto(0), "0");
+        ASSERT_EQ(anterior.Motor().VersaoEsquema(), 0);
         antes = Linhas(anterior, todasAsLinhas);
     }
 
     TConexao conexao;
     ambiente.Conectar(conexao);
-    EXPECT_EQ(TConsulta(&conexao).Abrir("PRAGMA user_version").Texto(0), std::to_string(kVersaoEsquema));
+    EXPECT_EQ(conexao.Motor().VersaoEsquema(), kVersaoEsquema);
     EXPECT_EQ(Linhas(conexao, todasAsLinhas), antes);
     // The same tables, indexes and statements as a database made now.
     {
@@ -219,7 +220,7 @@ TEST(AtualizacaoEsquema, BancoDoEsquemaAnteriorGanhaAsChavesSemMudarNenhumaLinha
     modulo.DefineConexao(&conexao);
     EXPECT_TRUE(SelAccessUsoGeral::ExisteInsumoDescricao("200000001", "1", "N", "73181500", "ARRUELA LISA", ""));
     EXPECT_TRUE(SelAccessUsoGeral::ExisteInsumoLE("200000001", "1", "P", "73181500", "0001", "tela épica"));
-    EXPECT_EQ(TConsulta(&conexao).Abrir("PRAGMA integrity_check").Texto(0), "ok");
+    EXPECT_TRUE(ProblemasIntegridade(conexao).empty());
 
     // Opening it again finds nothing to do.
     conexao.Fechar();

@@ -83,10 +83,21 @@ TEST(DialetoJet, ConstrucoesMarcadasComSuasPartes) {
 
 TEST(DialetoJet, UmComandoSoENenhumVazio) {
     EXPECT_EQ(Marcas(";SELECT 1;; "), ";SELECT #1;; ");
+    // Only the bare word: quoted, or inside a longer name, it is a name or a text like any other.
+    EXPECT_EQ(Marcas("SELECT \"pragma\", pragmas FROM T WHERE x = 'VACUUM'"),
+              "SELECT \"pragma\", pragmas FROM T WHERE x = 'VACUUM'");
     const std::pair<const char*, const char*> recusados[] = {
         {"SELECT 1; SELECT 2", "Instrução SQL recusada: há mais de um comando"},
         {"SELECT 'a;' ; x", "Instrução SQL recusada: há mais de um comando"},
         {" ;; ", "A instrução SQL está vazia."},
+        // What acts on the file, its password or its journal, also where the engine would act while
+        // only preparing the statement.
+        {"PRAGMA rekey = outra", "Instrução SQL recusada: PRAGMA não é aceito: muda o arquivo do banco de dados"},
+        {"explain Pragma key = x", "Instrução SQL recusada: PRAGMA não é aceito"},
+        {"ATTACH 'copia.db' AS c", "Instrução SQL recusada: ATTACH não é aceito"},
+        {"detach c", "Instrução SQL recusada: DETACH não é aceito"},
+        {"VACUUM INTO '/tmp/copia.db'", "Instrução SQL recusada: VACUUM não é aceito"},
+        {"SELECT * FROM pragma_table_info('KX_EMPRESA') WHERE 1 = 1 AND vacuum", "Instrução SQL recusada: VACUUM"},
     };
     for (const auto& [jet, mensagem] : recusados) {
         try {

@@ -127,7 +127,9 @@ TEST_F(HistoricoEnvioTeste, CadaEnvioDeixaSuaLinhaDoMaisRecenteAoMaisAntigo) {
     EXPECT_THAT(falhaGeracao.falha, StartsWith("O arquivo não foi gerado: O produto 3 não está mais na listagem"));
     EXPECT_EQ(falhaGeracao.bytes, 0);
     EXPECT_EQ(falhaGeracao.produtos, 0);
-    EXPECT_FALSE(fs::exists(falhaGeracao.pasta + falhaGeracao.arquivo + ".parcial"));
+    for (const auto& item : fs::directory_iterator(falhaGeracao.pasta)) {
+        EXPECT_EQ(item.path().string().find(".parcial"), std::string::npos) << item.path();
+    }
 
     EXPECT_EQ(Registros(kInscricaoEnvio).size(), 4u);
     EXPECT_TRUE(Registros("200654321").empty());
@@ -177,7 +179,7 @@ TEST(AtualizacaoEsquema, BancoDaVersaoAnteriorGanhaATabelaDosEnviosSemMudarNenhu
 
     TConexao conexao;
     ambiente.Conectar(conexao);
-    EXPECT_EQ(TConsulta(&conexao).Abrir("PRAGMA user_version").Texto(0), "2");
+    EXPECT_EQ(conexao.Motor().VersaoEsquema(), 2);
     EXPECT_EQ(Ler(conexao), antes);
     EXPECT_TRUE(RegistrosEnvio(conexao).empty());
     RegistroEnvio registro;

@@ -73,6 +73,7 @@ TEST_F(AdminTeste, ReferenciasCarregaTudoOuNada) {
         {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,A,1\n11111111,B,1\n",
          "PRJ_NCM.csv, linha 3: Já existe um registro com a mesma chave no banco de dados. ["},
         {"ncm_codigo,ncm_descricao,uni_codigo\n11111111,\xE7\xE3o,1\n", "não está em UTF-8"},
+        {"ncm_codigo,ncm_descricao,uni_codigo\r\n", "PRJ_NCM.csv: o arquivo só tem a linha com os nomes das colunas"},
     };
     for (const auto& caso : ruins) {
         Escrever(pasta / "PRJ_NCM.csv", caso.texto);
@@ -139,6 +140,30 @@ TEST_F(AdminTeste, AjudaVersaoEUsoNasChamadasErradas) {
         EXPECT_EQ(Admin(caso.args), 2) << caso.args;
         EXPECT_TRUE(saida.starts_with(caso.uso)) << saida;
     }
+}
+
+// sql runs the program's own statements on the rows: what would change the database file, its
+// password or its journal is refused, and the program still opens its data afterwards.
+TEST_F(AdminTeste, SqlRecusaOQueMudaOArquivoDoBanco) {
+    ASSERT_EQ(Admin("demo"), 0) << saida;
+    const std::string copia = (ambiente.Raiz() / "copia.db").string();
+    const std::pair<std::string, std::string> recusadas[] = {
+        {"PRAGMA rekey = outra", "PRAGMA"},        {"PRAGMA journal_mode = DELETE", "PRAGMA"},
+        {"pragma key = outra", "PRAGMA"},          {"ATTACH '" + copia + "' AS c", "ATTACH"},
+        {"VACUUM INTO '" + copia + "'", "VACUUM"}, {"VACUUM", "VACUUM"},
+    };
+    for (const auto& [sql, palavra] : recusadas) {
+        EXPECT_EQ(Admin("sql \"" + sql + "\""), 1) << sql;
+        EXPECT_EQ(saida, "Erro: Instrução SQL recusada: " + palavra +
+                             " não é aceito: muda o arquivo do banco de dados (a senha, o diário ou os arquivos "
+                             "ligados a ele), não as suas linhas.\n")
+            << sql;
+    }
+    EXPECT_FALSE(fs::exists(copia));
+    EXPECT_EQ(PragmaDoBanco(ambiente.Banco(), "journal_mode"), "wal");
+    EXPECT_EQ(Admin("verificar"), 0) << saida;
+    EXPECT_EQ(Admin("sql 'SELECT count(*) AS n FROM KX_EMPRESA'"), 0) << saida;
+    EXPECT_EQ(saida, "n\n3\n");
 }
 
 // A listing database that is no database, cut short or protected with another password: every

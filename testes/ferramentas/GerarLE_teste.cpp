@@ -2,6 +2,7 @@
 #include "apoio/ListagemEnvio.h"
 #include "apoio/ServidorFTP.h"
 #include "dados/BancoDados.h"
+#include "dados/ManutencaoBanco.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -183,8 +184,7 @@ TEST_F(GerarLETeste, ArquivoQueNaoPodeSerGravadoNaoFicaNaPasta) {
         EXPECT_TRUE(fs::is_empty(pasta)) << caso.nome;
         fs::remove_all(pasta);
     }
-    TConsulta integridade(&conexao);
-    EXPECT_EQ(integridade.Abrir("PRAGMA integrity_check").Texto(0), "ok");
+    EXPECT_TRUE(ProblemasIntegridade(conexao).empty());
     EXPECT_EQ(contar(), insumos);
 }
 

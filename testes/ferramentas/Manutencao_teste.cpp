@@ -4,7 +4,9 @@
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
 #include "dados/Esquema.h"
+#include "dados/ManutencaoBanco.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +38,12 @@ protected:
         return q.Vazia() ? "<nenhuma>" : q.Texto(0);
     }
 
+    static bool Integro(const fs::path& banco) {
+        TConexao c;
+        c.Abrir(banco.string(), kSenhaBanco);
+        return ProblemasIntegridade(c).empty();
+    }
+
     fs::path Anterior() const { return ambiente.Banco().string() + ".anterior"; }
 
     AmbienteTeste ambiente{{false, false}};
@@ -53,7 +61,7 @@ TEST_F(ManutencaoTeste, CopiaSegurancaNumaPastaOuNumArquivoNovo) {
     EXPECT_TRUE(std::regex_match(copia.filename().string(), std::regex(R"(KORVEX-\d{8}-\d{6}\.db)"))) << copia;
     EXPECT_EQ(saida, "Cópia de segurança gravada em " + copia.string() + ".\n");
     // The same password, sound, the same rows, and one file with no journal beside it.
-    EXPECT_EQ(Um(copia, "PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(Integro(copia));
     EXPECT_EQ(Um(copia, "SELECT count(*) FROM KX_EXPINSUMO"),
               Um(ambiente.Banco(), "SELECT count(*) FROM KX_EXPINSUMO"));
     EXPECT_FALSE(fs::exists(copia.string() + "-wal"));
@@ -108,33 +116,81 @@ TEST_F(ManutencaoTeste, RestaurarGuardaOAnteriorERecusaComOBancoAberto) {
     const fs::path copia = ambiente.Raiz() / "copia.db";
     ASSERT_EQ(Admin("copia-seguranca '" + copia.string() + "'"), 0) << saida;
     const std::string empresasDaCopia = Um(copia, kContarEmpresas);
-    {
+    // The program (or any other process) holding the database open, also when the file came in the
+    // journal of a single file (a backup copy put in place by hand): the program puts it back into
+    // its own journal as it opens it.
+    const std::pair<std::string, std::string> diarios[] = {{"wal", "200999991"}, {"delete", "200999992"}};
+    for (const auto& [diario, inscricao] : diarios) {
+        ASSERT_EQ(PragmaDoBanco(ambiente.Banco(), "journal_mode", diario), diario);
         TConexao c;
         ambiente.Conectar(c);
-        c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('200999999', 'DEPOIS DA CÓPIA')");
-        // The program (or any other process) holding the database open.
-        EXPECT_EQ(Admin("restaurar '" + copia.string() + "'"), 1);
+        c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('" + inscricao + "', 'DEPOIS DA CÓPIA')");
+        EXPECT_EQ(Admin("restaurar '" + copia.string() + "'"), 1) << diario;
         EXPECT_EQ(saida, "Erro: O banco de dados da listagem está aberto em outro programa (o KORVEX ou o "
                          "korvex-admin). Feche-o e repita a restauração.\n");
         EXPECT_FALSE(fs::exists(Anterior()));
     }
-    EXPECT_EQ(Um(ambiente.Banco(), "SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '200999999'"),
+    EXPECT_EQ(Um(ambiente.Banco(), "SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '200999992'"),
               "DEPOIS DA CÓPIA");
 
     ASSERT_EQ(Admin("restaurar '" + copia.string() + "'"), 0) << saida;
     EXPECT_EQ(saida, "Banco de dados restaurado de " + copia.string() +
                          ".\nO banco que estava em uso foi guardado em " + Anterior().string() + ".\n");
     EXPECT_EQ(Um(ambiente.Banco(), kContarEmpresas), empresasDaCopia);
-    EXPECT_EQ(Um(ambiente.Banco(), "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(Um(ambiente.Banco(), "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(Um(Anterior(), "SELECT emp_razao FROM KX_EMPRESA WHERE emp_inscvlt = '200999999'"), "DEPOIS DA CÓPIA");
+    EXPECT_TRUE(Integro(ambiente.Banco()));
+    EXPECT_EQ(PragmaDoBanco(ambiente.Banco(), "journal_mode"), "wal");
+    EXPECT_EQ(Um(Anterior(), "SELECT count(*) FROM KX_EMPRESA WHERE emp_razao = 'DEPOIS DA CÓPIA'"), "2");
 
     // With no database at all (lost, or set aside because damaged) the copy takes its place.
     fs::remove(ambiente.Banco());
     ASSERT_EQ(Admin("restaurar '" + copia.string() + "'"), 0) << saida;
     EXPECT_EQ(saida, "Banco de dados restaurado de " + copia.string() + ".\n");
     EXPECT_EQ(Um(ambiente.Banco(), kContarEmpresas), empresasDaCopia);
-    EXPECT_EQ(Um(ambiente.Banco(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(PragmaDoBanco(ambiente.Banco(), "journal_mode"), "wal");
+}
+
+// On a new machine the database's folder does not exist yet: the restore makes it.
+TEST_F(ManutencaoTeste, RestaurarNumaMaquinaNovaCriaAPastaDoBanco) {
+    const fs::path copia = ambiente.Raiz() / "copia.db";
+    ASSERT_EQ(Admin("copia-seguranca '" + copia.string() + "'"), 0) << saida;
+    const std::string empresas = Um(copia, kContarEmpresas);
+    fs::remove_all(ambiente.Raiz() / "VELTRAN");
+    ASSERT_EQ(Admin("restaurar '" + copia.string() + "'"), 0) << saida;
+    EXPECT_EQ(saida, "Banco de dados restaurado de " + copia.string() + ".\n");
+    EXPECT_EQ(Um(ambiente.Banco(), kContarEmpresas), empresas);
+}
+
+// A disk that fills up (a file size limit stands for it) during a backup or a restore: the
+// message says what could not be written and where, the database stays as it was, and nothing of
+// the run is left behind.
+TEST_F(ManutencaoTeste, DiscoCheioNaCopiaENaRestauracaoDizOQueFalhou) {
+    const fs::path pasta = ambiente.Raiz() / "copias";
+    fs::create_directories(pasta);
+    const fs::path copia = pasta / "copia.db";
+    ASSERT_EQ(Admin("copia-seguranca '" + copia.string() + "'"), 0) << saida;
+    const std::string banco = Ler(ambiente.Banco());
+    LimitesProcesso discoCheio;
+    discoCheio.tamanhoMaximoArquivo = 16 * 1024;
+
+    const fs::path outra = pasta / "outra.db";
+    EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "copia-seguranca '" + outra.string() + "'", saida, discoCheio), 1);
+    EXPECT_NE(saida.find("Erro: Não foi possível fazer a cópia de segurança em " + outra.string() + ": "),
+              std::string::npos)
+        << saida;
+    for (const auto& item : fs::directory_iterator(pasta)) {
+        EXPECT_EQ(item.path(), copia) << saida;
+    }
+
+    EXPECT_EQ(ExecutarAdmin(ambiente.Raiz(), "restaurar '" + copia.string() + "'", saida, discoCheio), 1);
+    EXPECT_EQ(saida, "Erro: Não foi possível gravar a cópia recebida na pasta do banco de dados " +
+                         ambiente.Banco().parent_path().string() +
+                         ": o arquivo passou do tamanho máximo permitido (ou o disco está cheio) [File too large]. O "
+                         "banco de dados não foi alterado.\n");
+    EXPECT_EQ(Ler(ambiente.Banco()), banco);
+    // The database and its own journals only.
+    for (const auto& item : fs::directory_iterator(ambiente.Banco().parent_path())) {
+        EXPECT_THAT(item.path().string(), ::testing::MatchesRegex(".*/KORVEX\\.db(-wal|-shm)?"));
+    }
 }
 
 TEST_F(ManutencaoTeste, VerificarApontaCadaInconsistenciaDaListagem) {

@@ -5,6 +5,7 @@
 #include "apoio/MensagemMotor.h"
 #include "comum/Plataforma.h"
 #include "dados/BancoDados.h"
+#include "dados/ManutencaoBanco.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -112,8 +113,7 @@ TEST_F(ImportarAdminTeste, DiscoQueEncheNoMeioDesfazTudo) {
                             "disco do banco de dados (o disco pode estar cheio ou com defeito). [...]]\n"));
     TConexao c;
     ambiente.Conectar(c);
-    TConsulta q(&c);
-    EXPECT_EQ(q.Abrir("PRAGMA integrity_check").Texto(0), "ok");
+    EXPECT_TRUE(ProblemasIntegridade(c).empty());
     EXPECT_EQ(InsumosDoProduto(c, kProdutoComInsumos), antes);
 }
 
@@ -209,10 +209,7 @@ TEST_F(ImportarAdminTeste, ProcessoMortoNoMeioNaoDeixaNada) {
 
         TConexao c;
         ambiente.Conectar(c);
-        TConsulta q(&c);
-        q.DefinirSQL("PRAGMA integrity_check");
-        q.Abrir();
-        EXPECT_EQ(q.Texto(0), "ok") << ponto.nome;
+        EXPECT_TRUE(ProblemasIntegridade(c).empty()) << ponto.nome;
         const auto depois = InsumosDoProduto(c, kProdutoComInsumos);
         if (depois == antes) {
             mortosNoMeio += morto ? 1 : 0;
@@ -253,8 +250,7 @@ TEST_F(ImportarAdminTeste, CopiaDuranteImportacaoTemNenhumaOuTodasAsLinhas) {
     for (const auto& copia : copias) {
         TConexao c;
         c.Abrir(copia.string(), kSenhaBanco);
-        TConsulta q(&c);
-        EXPECT_EQ(q.Abrir("PRAGMA integrity_check").Texto(0), "ok") << copia;
+        EXPECT_TRUE(ProblemasIntegridade(c).empty()) << copia;
         quantidades.push_back(InsumosDoProduto(c, kProdutoComInsumos).size());
         EXPECT_TRUE(quantidades.back() == antes || quantidades.back() == antes + kLinhasLongo) << quantidades.back();
     }

@@ -126,7 +126,9 @@ private slots:
         // The products in the order of the product list.
         QVERIFY(texto.indexOf("Produto 1") < texto.indexOf("Produto 2"));
         QVERIFY(texto.indexOf("Produto 4") < texto.indexOf("Produto 5"));
-        QVERIFY(!fs::exists(arquivo.toStdString() + ".parcial"));
+        for (const auto& item : fs::directory_iterator(fs::path(arquivo.toStdString()).parent_path())) {
+            QVERIFY2(item.path().string().find(".parcial") == std::string::npos, item.path().c_str());
+        }
     }
 
     void EmpresaSemProdutosTemUmaPaginaQueODiz() {

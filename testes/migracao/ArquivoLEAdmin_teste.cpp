@@ -1,6 +1,7 @@
 #include "apoio/AmbienteTeste.h"
 #include "apoio/ListagemGrande.h"
 #include "dados/BancoDados.h"
+#include "dados/ManutencaoBanco.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -150,8 +151,8 @@ TEST(ArquivoLEAdmin, DiscoQueEncheNoMeioDesfazTudo) {
                                  "disco do banco de dados (o disco pode estar cheio ou com defeito)."));
     TConexao c;
     ambiente.Conectar(c);
+    EXPECT_TRUE(ProblemasIntegridade(c).empty());
     TConsulta q(&c);
-    EXPECT_EQ(q.Abrir("PRAGMA integrity_check").Texto(0), "ok");
     EXPECT_EQ(q.Abrir("SELECT count(*) FROM KX_EXPINSUMO").Texto(0), "0");
     EXPECT_EQ(q.Abrir("SELECT count(*) FROM KX_EMPRESA").Texto(0), "0");
 }

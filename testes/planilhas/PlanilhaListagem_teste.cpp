@@ -289,12 +289,10 @@ TEST_F(PlanilhaListagemTeste, PastaDeTrabalhoLidaPeloOpenpyxl) {
     const fs::path arquivo = Caminho("listagem.xlsx");
     EXPECT_EQ(GravarPlanilhaListagem(conexao, kInscricaoTeste, arquivo.string()).insumos, 6);
     ConferirPastaDeTrabalho(arquivo);
-    // Readable as any file the user saves, with nothing else left in the folder.
+    // The company's data: its owner's only, as every file the program writes.
     struct stat info {};
     ASSERT_EQ(stat(arquivo.c_str(), &info), 0);
-    const mode_t mascara = umask(0);
-    umask(mascara);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mascara);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     if (!PrepararLocaleBrasileiro()) {
         GTEST_SKIP() << "sem o locale " << kLocaleBrasileiro << " (pacote locales)";

@@ -1,5 +1,6 @@
 #include "dados/motor/MotorSQLite.h"
 
+#include "comum/ArquivosPrivados.h"
 #include "comum/Erros.h"
 #include "comum/Falhas.h"
 #include "comum/LetrasCp1252.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -496,11 +498,17 @@ public:
 private:
     void AbrirArquivo(const std::string& arquivo, const std::string& senha, int flags, bool novo) {
         Fechar();
+        // The engine would create the file with the permissions the umask leaves; its journals
+        // take the mode of the database file.
+        const bool criado = novo && !arquivo.empty() && arquivo.front() != ':' && CriarArquivoPrivado(arquivo);
         sqlite3* banco = nullptr;
         if (const int rc = sqlite3_open_v2(arquivo.c_str(), &banco, flags, nullptr); rc != SQLITE_OK) {
             const std::string mensagem = banco ? sqlite3_errmsg(banco) : "out of memory";
             const int codigo = banco ? sqlite3_extended_errcode(banco) : rc;
             sqlite3_close(banco);
+            if (criado) {
+                std::remove(arquivo.c_str());
+            }
             Falhar(codigo, mensagem);
         }
         banco_ = banco;
@@ -518,12 +526,26 @@ private:
             if (RegistrarFuncoesJet(banco_) != SQLITE_OK) {
                 Falhar(banco_);
             }
-            if (novo) {
-                DefinirDiario(DiarioBanco::Compartilhado);
+            if (novo || PrimeiraColuna(banco_, "PRAGMA journal_mode").at(0) != "wal") {
+                PorDiarioCompartilhado();
             }
         } catch (...) {
             Fechar();
             throw;
+        }
+    }
+
+    // The program reads its lists while it writes; and in this journal every connection holds a
+    // lock on the database for as long as it is open, which is how a restore knows that a program
+    // has it open. A database that came in the other journal (a backup copy put in place by hand)
+    // is put back into it; one that can only be read stays as it is.
+    void PorDiarioCompartilhado() {
+        try {
+            DefinirDiario(DiarioBanco::Compartilhado);
+        } catch (const ErroBanco& e) {
+            if (e.Tipo() != TipoFalhaBanco::SomenteLeitura) {
+                throw;
+            }
         }
     }
 
