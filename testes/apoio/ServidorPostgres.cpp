@@ -6,10 +6,13 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -140,4 +143,34 @@ std::string ServidorPostgres::CriarBancoDaListagem() {
     executar("CREATE DATABASE " + nome + " TEMPLATE korvex_modelo");
     executar("SELECT pg_advisory_unlock(7)");
     return nome;
+}
+
+std::string ServidorPostgres::CriarFuncionario(const std::string& banco, const std::string& nome,
+                                               const std::string& senha) {
+    // Roles belong to the whole server, which other test programs share.
+    const std::string papel = nome + "_" + std::to_string(getpid());
+    Executar(banco, "CREATE ROLE " + papel + " LOGIN" + (senha.empty() ? "" : " PASSWORD '" + senha + "'") +
+                        "; GRANT USAGE ON SCHEMA public TO " + papel +
+                        "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + papel);
+    std::string conexao = Conexao(banco);
+    conexao.replace(conexao.find("user=postgres"), 13, "user=" + papel);
+    if (senha.empty()) {
+        return conexao;
+    }
+    const fs::path regras = pasta_ / "dados" / "pg_hba.conf";
+    std::stringstream antes;
+    antes << std::ifstream(regras).rdbuf();
+    std::ofstream(regras, std::ios::trunc) << "local all " << papel << " scram-sha-256\n" << antes.str();
+    Executar("postgres", "SELECT pg_reload_conf()");
+    // The server reads the rules again shortly after the signal: wait until it asks the role for its password.
+    for (int tentativa = 0; tentativa < 500; ++tentativa) {
+        PGconn* teste = PQconnectdb(conexao.c_str());
+        const bool pede = PQstatus(teste) != CONNECTION_OK && PQconnectionNeedsPassword(teste);
+        PQfinish(teste);
+        if (pede) {
+            return conexao;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("o servidor PostgreSQL de teste não passou a pedir a senha de " + papel);
 }

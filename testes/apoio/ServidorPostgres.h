@@ -29,6 +29,13 @@ public:
     // std::runtime_error with the server's message when it fails.
     void Executar(const std::string& banco, const std::string& sql) const;
 
+    // Creates a login role (a clerk) with only the rights the program needs at run time on a listing database:
+    // USAGE on its schema and SELECT, INSERT, UPDATE and DELETE on its tables; with a password when one is given,
+    // which the server then asks it for (a line of its own at the top of the cluster's pg_hba.conf: the other
+    // roles still enter without one). Gives the connection string of that database as the role.
+    // The role's name is `nome` and this process's number, as other test programs share the server.
+    std::string CriarFuncionario(const std::string& banco, const std::string& nome, const std::string& senha = "");
+
     // Stops the server (fast shutdown: open connections are cut) and starts it again on the same data, as an
     // administrator restarting it under a running program would.
     void Reiniciar();

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kSemPermissao = "O usuário do servidor não tem permissão para esta operação no banco de dados.";
+
 // What the server's SQLSTATE codes mean.
 TipoFalhaBanco TipoDoEstado(const std::string& estado) {
     if (estado == "23505") {
@@ -78,6 +80,10 @@ std::string MensagemServidor(PGconn* conexao, const PGresult* resultado) {
     // The program's own refusals (mid, switch) read as they do on the listing file.
     if (estado && std::strcmp(estado, "P0001") == 0) {
         throw ErroBanco(mensagem, TipoFalhaBanco::Outra);
+    }
+    // A right the role lacks, rather than the listing file's permissions.
+    if (estado && std::strcmp(estado, "42501") == 0) {
+        throw ErroBanco(ComOriginal(kSemPermissao, mensagem), TipoFalhaBanco::AcessoNegado);
     }
     throw FalhaBanco(tipo, mensagem);
 }
@@ -235,6 +241,16 @@ PedidoSenhaServidor& Pedido() {
     return pedido;
 }
 
+// The last answer that opened a connection, in this process's memory only: the program's other
+// connections to the same database (the lists' own) open with it instead of asking again.
+struct RespostaSenha {
+    std::string local, usuario, senha;
+};
+RespostaSenha& Resposta() {
+    static RespostaSenha resposta;
+    return resposta;
+}
+
 std::mutex& MutexPedido() {
     static std::mutex m;
     return m;
@@ -361,9 +377,17 @@ public:
             PQfinish(conexao_);
             conexao_ = nullptr;
         }
+        transacao_ = false;
     }
 
-    bool EmTransacao() const override { return conexao_ && PQtransactionStatus(conexao_) != PQTRANS_IDLE; }
+    // A transaction whose connection the server lost stays open for its caller until the caller ends it
+    // (the server has undone it): the statements in between fail rather than reconnect and write outside it.
+    bool EmTransacao() const override {
+        if (!conexao_) {
+            return false;
+        }
+        return PQstatus(conexao_) == CONNECTION_BAD ? transacao_ : PQtransactionStatus(conexao_) != PQTRANS_IDLE;
+    }
 
     // The write lock of the database at the start, as the listing file takes it: a second writer waits
     // there (at most kEsperaBancoOcupadoMs), never halfway through.
@@ -377,9 +401,11 @@ public:
             throw;
         }
         ponto_ = false;
+        transacao_ = true;
     }
 
     void ConfirmarTransacao() override {
+        transacao_ = false;
         // A transaction the server has already ended in error would "commit" as a rollback.
         if (PQtransactionStatus(conexao_) == PQTRANS_INERROR) {
             DesfazerSemFalha();
@@ -388,12 +414,18 @@ public:
         Executar(conexao_, "COMMIT");
     }
 
-    void DesfazerTransacao() override { Executar(conexao_, "ROLLBACK"); }
+    void DesfazerTransacao() override {
+        transacao_ = false;
+        if (PQstatus(conexao_) != CONNECTION_BAD) {
+            Executar(conexao_, "ROLLBACK");
+        }
+    }
 
     void IniciarLeitura() override {
         Religar();
         Executar(conexao_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         ponto_ = false;
+        transacao_ = true;
     }
 
     // The row's lock that lets others insert rows that refer to it (the foreign-key check takes a
@@ -459,7 +491,17 @@ public:
                        Juntar(partes) + ");\n";
             }
         }
-        Executar(conexao_, sql);
+        try {
+            Executar(conexao_, sql);
+        } catch (const ErroBanco& e) {
+            if (e.Tipo() != TipoFalhaBanco::AcessoNegado) {
+                throw;
+            }
+            throw ErroBanco(std::string("As tabelas da listagem são criadas pelo dono do banco de dados no servidor "
+                                        "(korvex-admin criar): ") +
+                                e.what(),
+                            TipoFalhaBanco::AcessoNegado);
+        }
     }
 
     // The server's schema is made whole by the current version.
@@ -535,12 +577,16 @@ public:
     }
 
     // A connection that the server lost is made again for the next statement or transaction outside a
-    // transaction; its prepared statements are then prepared again.
+    // transaction (never inside one, until its caller ends it); its prepared statements are then prepared
+    // again.
     void Religar() {
         if (!conexao_) {
             throw ErroBanco("A conexão com o banco de dados não está aberta.");
         }
         if (PQstatus(conexao_) == CONNECTION_BAD) {
+            if (transacao_) {
+                throw FalhaBanco(TipoFalhaBanco::ConexaoPerdida, SemQuebraFinal(PQerrorMessage(conexao_)));
+            }
             PQreset(conexao_);
             if (PQstatus(conexao_) != CONNECTION_OK) {
                 throw FalhaBanco(TipoFalhaBanco::ConexaoPerdida, SemQuebraFinal(PQerrorMessage(conexao_)));
@@ -556,19 +602,7 @@ private:
         Fechar();
         conexao_ = PQconnectdb(local.c_str());
         if (PQstatus(conexao_) != CONNECTION_OK && PQconnectionNeedsPassword(conexao_)) {
-            std::string usuario = PQuser(conexao_) ? PQuser(conexao_) : "", senha;
-            PedidoSenhaServidor pedido;
-            {
-                std::lock_guard<std::mutex> trava(MutexPedido());
-                pedido = Pedido();
-            }
-            if (pedido && pedido(PQhost(conexao_) ? PQhost(conexao_) : "", usuario, senha)) {
-                PQfinish(conexao_);
-                const char* chaves[] = {"dbname", "user", "password", nullptr};
-                const char* valores[] = {local.c_str(), usuario.c_str(), senha.c_str(), nullptr};
-                conexao_ = PQconnectdbParams(chaves, valores, 1);
-                std::fill(senha.begin(), senha.end(), '\0');
-            }
+            ConectarComSenha(local);
         }
         if (PQstatus(conexao_) != CONNECTION_OK) {
             const std::string mensagem = SemQuebraFinal(PQerrorMessage(conexao_));
@@ -583,6 +617,34 @@ private:
         }
     }
 
+    // The server wants a password that nothing supplied: the answer that opened this database
+    // before, else the person's (the password request). No request, or a person who gave up,
+    // leaves the failed connection with the server's message.
+    void ConectarComSenha(const std::string& local) {
+        std::unique_lock<std::mutex> trava(MutexPedido());
+        RespostaSenha resposta = Resposta();
+        if (resposta.local == local && ConectarComo(local, resposta.usuario, resposta.senha)) {
+            return;
+        }
+        const PedidoSenhaServidor pedido = Pedido();
+        trava.unlock();
+        resposta = {local, PQuser(conexao_) ? PQuser(conexao_) : "", ""};
+        if (pedido && pedido(PQhost(conexao_) ? PQhost(conexao_) : "", resposta.usuario, resposta.senha) &&
+            ConectarComo(local, resposta.usuario, resposta.senha)) {
+            trava.lock();
+            Resposta() = std::move(resposta);
+        }
+    }
+
+    bool ConectarComo(const std::string& local, const std::string& usuario, const std::string& senha) {
+        const char* chaves[] = {"dbname", "user", "password", nullptr};
+        const char* valores[] = {local.c_str(), usuario.c_str(), senha.c_str(), nullptr};
+        PGconn* conexao = PQconnectdbParams(chaves, valores, 1);
+        PQfinish(conexao_);
+        conexao_ = conexao;
+        return PQstatus(conexao_) == CONNECTION_OK;
+    }
+
     void Configurar() {
         ++sessao_;
         ponto_ = false;
@@ -593,7 +655,8 @@ private:
     PGconn* conexao_ = nullptr;
     uint64_t sessao_ = 0;
     uint64_t comandos_ = 0;
-    bool ponto_ = false; // a savepoint of the statement is open in this transaction
+    bool ponto_ = false;     // a savepoint of the statement is open in this transaction
+    bool transacao_ = false; // a transaction begun here is open for the caller
 };
 
 void TComandoPostgres::Executar() {

@@ -35,5 +35,7 @@ std::string DescricaoMotorPostgres();
 // What the engine asks when the server wants a password that the setting, ~/.pgpass and the
 // service file did not give: the user (filled with the one of the setting, may be changed) and the
 // password. False when the person gave up. None set: the connection fails with the server's message.
+// An answer that opened a connection is kept in this process's memory only (never written anywhere)
+// and opens the process's other connections to the same database without asking again.
 using PedidoSenhaServidor = std::function<bool(const std::string& servidor, std::string& usuario, std::string& senha)>;
 void DefinirPedidoSenhaServidor(PedidoSenhaServidor pedido);
