@@ -36,16 +36,20 @@ ServidorPostgres& ServidorPostgres::DaExecucao() {
         if (const char* pasta = std::getenv("KORVEX_PG_TESTE"); pasta && *pasta) {
             return std::unique_ptr<ServidorPostgres>(new ServidorPostgres(pasta, false));
         }
-        // A socket path must stay short (about 100 bytes), hence the system's temporary folder.
-        std::string modelo = (fs::temp_directory_path() / "korvex-pg-XXXXXX").string();
-        if (!mkdtemp(modelo.data())) {
-            throw std::runtime_error("mkdtemp falhou");
-        }
-        auto proprio = std::unique_ptr<ServidorPostgres>(new ServidorPostgres(modelo, true));
-        proprio->Iniciar();
-        return proprio;
+        return Proprio();
     }();
     return *servidor;
+}
+
+std::unique_ptr<ServidorPostgres> ServidorPostgres::Proprio() {
+    // A socket path must stay short (about 100 bytes), hence the system's temporary folder.
+    std::string modelo = (fs::temp_directory_path() / "korvex-pg-XXXXXX").string();
+    if (!mkdtemp(modelo.data())) {
+        throw std::runtime_error("mkdtemp falhou");
+    }
+    auto proprio = std::unique_ptr<ServidorPostgres>(new ServidorPostgres(modelo, true));
+    proprio->Iniciar();
+    return proprio;
 }
 
 ServidorPostgres::ServidorPostgres(fs::path pasta, bool proprio) : pasta_(std::move(pasta)), proprio_(proprio) {

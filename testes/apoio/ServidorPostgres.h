@@ -5,12 +5,16 @@
 // for itself at the first use and stops it when it ends. Each test takes a database of its own on it.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class ServidorPostgres {
 public:
     // The server of this run (started at the first call when $KORVEX_PG_TESTE names none).
     static ServidorPostgres& DaExecucao();
+    // A server of its own for one test, stopped and removed with the object: for a test that stops or
+    // restarts its server, which would cut off the other tests of the run on the shared one.
+    static std::unique_ptr<ServidorPostgres> Proprio();
 
     ServidorPostgres(const ServidorPostgres&) = delete;
     ServidorPostgres& operator=(const ServidorPostgres&) = delete;

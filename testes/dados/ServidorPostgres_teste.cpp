@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 TEST(ServidorPostgres, BancoDoTesteSobreviveAoReinicioEDesaparece) {
-    ServidorPostgres& servidor = ServidorPostgres::DaExecucao();
+    const auto proprio = ServidorPostgres::Proprio();
+    ServidorPostgres& servidor = *proprio;
     const std::string banco = servidor.CriarBanco();
     servidor.Executar(banco, "CREATE TABLE t (texto text); INSERT INTO t VALUES ('ção')");
     EXPECT_NE(servidor.CriarBanco(), banco) << "every test gets a database of its own";

@@ -38,7 +38,9 @@ protected:
         return importacao.ImportarArquivo({arquivo.string(), kInscricaoTeste, kProdutoComInsumos, "0401", false});
     }
 
-    ServidorPostgres& servidor = ServidorPostgres::DaExecucao();
+    // Its own server, since the tests restart it.
+    std::unique_ptr<ServidorPostgres> proprio = ServidorPostgres::Proprio();
+    ServidorPostgres& servidor = *proprio;
     AmbienteTeste ambiente{{false, true}};
     const std::string banco = servidor.CriarBancoDaListagem();
     CaixasRoteiro caixas;
