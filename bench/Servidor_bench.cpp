@@ -76,8 +76,8 @@ public:
         for (const std::string& v : valores) {
             ponteiros.push_back(v.c_str());
         }
-        PGresult* resultado = PQexecPrepared(conexao_, nome.c_str(), int(ponteiros.size()), ponteiros.data(), nullptr,
-                                             nullptr, 0);
+        PGresult* resultado =
+            PQexecPrepared(conexao_, nome.c_str(), int(ponteiros.size()), ponteiros.data(), nullptr, nullptr, 0);
         Conferir(resultado, false);
         for (int l = 0; l < PQntuples(resultado); ++l) {
             linha(resultado, l);
@@ -135,8 +135,7 @@ void Relatar(const char* nome, double tempo, double piso, double arquivo) {
 }
 
 void Cabecalho(const char* titulo) {
-    std::printf("\n%-46s %11s %11s %8s %11s %8s\n", titulo, "servidor", "piso libpq", "razão", "arquivo",
-                "x arquivo");
+    std::printf("\n%-46s %11s %11s %8s %11s %8s\n", titulo, "servidor", "piso libpq", "razão", "arquivo", "x arquivo");
 }
 
 // The export of `produtos` x 100 on the server against its floor, and on a listing file.
@@ -188,8 +187,8 @@ void Exportacao(const fs::path& pasta, int produtos, int pares) {
         geracoes.push_back(geracao.Gerar(copia, gerado));
     }
     fs::remove(gerado);
-    const std::string nome = "exportação " + std::to_string(produtos) + " x 100 (" +
-                             std::to_string(bytes.size() / 1024) + " KiB)";
+    const std::string nome =
+        "exportação " + std::to_string(produtos) + " x 100 (" + std::to_string(bytes.size() / 1024) + " KiB)";
     Relatar(nome.c_str(), Mediana(geracoes).tempo, Mediana(pisos).tempo, noArquivo.tempo);
 }
 
@@ -220,18 +219,18 @@ void Importacao(const fs::path& pasta, int linhas, int ncms) {
     piso.Preparar("insumo", "INSERT INTO KX_EXPINSUMO (emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, "
                             "exp_ncmins, exp_coeftec, exp_detinsvlt, exp_descins, ins_codemp, exp_espetec) "
                             "VALUES (?, 3, ?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?, ?)");
-    const double limite = Medir([&] {
-                              piso.Executar("BEGIN");
-                              int codigo = 0;
-                              LerInsumos(arquivoTexto, [&](const Insumo& r) {
-                                  char coeficiente[40];
-                                  std::snprintf(coeficiente, sizeof coeficiente, "%.17g", r.coeficiente);
-                                  piso.ExecutarPreparado("insumo", {kInscricao, std::to_string(++codigo), r.unidade,
-                                                                    r.tipo, r.ncm, coeficiente, r.detalhe, r.descricao,
-                                                                    r.codEmpresa, r.especificacao});
-                              });
-                              piso.Executar("COMMIT");
-                          }).tempo;
+    const double limite =
+        Medir([&] {
+            piso.Executar("BEGIN");
+            int codigo = 0;
+            LerInsumos(arquivoTexto, [&](const Insumo& r) {
+                char coeficiente[40];
+                std::snprintf(coeficiente, sizeof coeficiente, "%.17g", r.coeficiente);
+                piso.ExecutarPreparado("insumo", {kInscricao, std::to_string(++codigo), r.unidade, r.tipo, r.ncm,
+                                                  coeficiente, r.detalhe, r.descricao, r.codEmpresa, r.especificacao});
+            });
+            piso.Executar("COMMIT");
+        }).tempo;
     const std::string nome = "importação " + std::to_string(linhas) + " linhas, " + std::to_string(ncms) + " NCM";
     Relatar(nome.c_str(), tempos[0], limite, tempos[1]);
 }

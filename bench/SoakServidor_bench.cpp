@@ -90,9 +90,8 @@ public:
                 Executar(operacao);
             } catch (const ErroConcorrencia& e) {
                 const std::string texto = e.what();
-                ++recusas_[std::string(operacao) + (texto.find("excluiu") != std::string::npos ? ": excluído"
-                                                                                                : ": alterado") +
-                           " por outro"];
+                ++recusas_[std::string(operacao) +
+                           (texto.find("excluiu") != std::string::npos ? ": excluído" : ": alterado") + " por outro"];
             } catch (const std::exception& e) {
                 ++recusas_["FALHA " + std::string(operacao)];
                 std::fprintf(stderr, "escrevente %d, %s: %s\n", numero_, operacao, e.what());
@@ -162,10 +161,9 @@ private:
             const std::string produto = Compartilhado();
             TConsulta q(&conexao_);
             q.Abrir("SELECT * FROM KX_EXPPRODUTO WHERE " + ChaveProduto(produto));
-            const TClsLExProduto lido = ProdutoTeste(kInscricao, produto, q.Texto("codunid"), q.Texto("exp_ncmprod"),
-                                                     q.Texto("exp_codprodvlt"), q.Texto("exp_tipoprodvlt"),
-                                                     q.Texto("exp_modprod"), q.Texto("cus_codigo"),
-                                                     q.Texto("mod_codemp"));
+            const TClsLExProduto lido = ProdutoTeste(
+                kInscricao, produto, q.Texto("codunid"), q.Texto("exp_ncmprod"), q.Texto("exp_codprodvlt"),
+                q.Texto("exp_tipoprodvlt"), q.Texto("exp_modprod"), q.Texto("cus_codigo"), q.Texto("mod_codemp"));
             TClsLExProduto novo = lido;
             novo.Set_exp_modprod(Marca());
             Pensar();
@@ -217,10 +215,10 @@ private:
             }
             // Never the last of the first inputs, so that the codes added later never meet a deleted one.
             const std::string produto = Compartilhado();
-            const std::string codigo = Valor(conexao_, "SELECT MIN(exp_codins) FROM KX_EXPINSUMO WHERE " +
-                                                           ChaveProduto(produto) + " AND exp_codins < " +
-                                                           std::to_string(kInsumosIniciais) + " AND exp_codins > " +
-                                                           std::to_string(Sorteio(kInsumosIniciais - 1)));
+            const std::string codigo =
+                Valor(conexao_, "SELECT MIN(exp_codins) FROM KX_EXPINSUMO WHERE " + ChaveProduto(produto) +
+                                    " AND exp_codins < " + std::to_string(kInsumosIniciais) + " AND exp_codins > " +
+                                    std::to_string(Sorteio(kInsumosIniciais - 1)));
             if (codigo.empty()) {
                 return;
             }
@@ -326,7 +324,8 @@ struct Diarios {
     std::string Cadeia(const std::string& linha, std::string valor) {
         auto& lista = edicoes[linha];
         for (size_t feitas = 0; feitas < lista.size(); ++feitas) {
-            const auto leram = std::count_if(lista.begin(), lista.end(), [&](const auto& e) { return e.first == valor; });
+            const auto leram =
+                std::count_if(lista.begin(), lista.end(), [&](const auto& e) { return e.first == valor; });
             if (leram != 1) {
                 Falha(true, linha + ": " + std::to_string(leram) + " edições gravadas sobre \"" + valor + "\"");
                 break;
@@ -376,8 +375,7 @@ struct Diarios {
                  return vivos;
              }()) {
             const long esperados = (std::stoi(codigo) <= kCompartilhados ? kInsumosIniciais : 0) + somaInsumos[codigo];
-            const long achados =
-                std::stol(Valor(c, "SELECT COUNT(*) FROM KX_EXPINSUMO WHERE " + ChaveProduto(codigo)));
+            const long achados = std::stol(Valor(c, "SELECT COUNT(*) FROM KX_EXPINSUMO WHERE " + ChaveProduto(codigo)));
             Falha(achados != (excluidos.contains(codigo) ? 0 : esperados),
                   "produto " + codigo + ": " + std::to_string(achados) + " insumos, esperados " +
                       std::to_string(esperados));
@@ -485,8 +483,8 @@ int main(int argc, char* argv[]) {
             std::printf("  %-40s %8ld\n", nome.c_str(), quantas);
             diarios.Falha(nome.rfind("FALHA", 0) == 0, nome);
         }
-        std::printf("Gravações confirmadas: %zu; tempo de gravação: p50 %.2f ms, p99 %.2f ms\n",
-                    diarios.tempos.size(), Percentil(diarios.tempos, 0.5) / 1e3, Percentil(diarios.tempos, 0.99) / 1e3);
+        std::printf("Gravações confirmadas: %zu; tempo de gravação: p50 %.2f ms, p99 %.2f ms\n", diarios.tempos.size(),
+                    Percentil(diarios.tempos, 0.5) / 1e3, Percentil(diarios.tempos, 0.99) / 1e3);
         std::printf("Produtos incluídos %zu (excluídos %zu), insumos incluídos %zu (excluídos %zu)\n",
                     diarios.produtos.size(), diarios.excluidos.size(), diarios.insumos.size(),
                     diarios.insumosExcluidos.size());
