@@ -395,6 +395,9 @@ struct Diarios {
 void Preencher(TConexao& c, const fs::path& pasta) {
     Preparar(c, 20);
     TTransacao transacao(c);
+    // The agency product and type of every product, so that the browser shows them all.
+    c.Executar("INSERT INTO T_PROXVM (cd_produto_xvm, nm_produto_xvm) VALUES ('040101', 'TELEVISOR')");
+    c.Executar("INSERT INTO PRJ_TIPO_PROD (prdt_codprod, prdt_codtipo, prdt_desctipo) VALUES ('0401', '001', 'LED')");
     for (int p = 1; p <= kCompartilhados; ++p) {
         for (int i = 1; i <= kInsumosIniciais; ++i) {
             InsereInsumo(kInscricao, std::to_string(p), std::to_string(i), "1", "N", NCM(0), "",
