@@ -47,37 +47,11 @@ using namespace listagem_grande;
 
 namespace {
 
-// The send run of every product of the listing under the root, only generating, into `pasta`.
-class Geracao {
-public:
-    Geracao(const fs::path& raiz, int produtos, const fs::path& pasta) {
-        setenv("KORVEX_RAIZ", raiz.c_str(), 1);
-        dm_DatConn = std::make_unique<Tdm_DatConn>();
-        if (!dm_DatConn->Conectar()) {
-            throw std::runtime_error("não foi possível conectar ao banco");
-        }
-        dm_DatConn->adocon_korvex.Motor(); // opened now, as the program's connection is when a send starts
-        parametros_.inscricao = "200123456";
-        parametros_.pasta = pasta.string() + "/";
-        parametros_.somenteGerar = true;
-        parametros_.consulta = &dm_DatConn->qry_sel;
-        for (int p = 1; p <= produtos; ++p) {
-            parametros_.produtos.push_back({true, std::to_string(p)});
-        }
-    }
-    ~Geracao() { dm_DatConn.reset(); }
-
-    // Deletes the file `anterior`, then generates; `arquivo` is the path of the new file.
-    Medida Gerar(const fs::path& anterior, fs::path& arquivo) {
-        return Medir([&] {
-            fs::remove(anterior);
-            arquivo = GerarListagem(parametros_, {}).arquivo;
-        });
-    }
-
-private:
-    ParametrosEnvio parametros_;
-};
+// The listing file under the root `raiz`, which becomes the run's root.
+std::string NoArquivo(const fs::path& raiz) {
+    setenv("KORVEX_RAIZ", raiz.c_str(), 1);
+    return CaminhoBancoListagem().string();
+}
 
 // A prepared statement that reads every column of its rows as text, bound to the company and one
 // product at a time.
@@ -125,56 +99,13 @@ public:
 
 private:
     size_t LerEGravar(const std::string& bytes, const fs::path& destino) {
-        LeituraDireta produto(BancoSQLite(conexao_.Motor()),
-                              "SELECT emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
-                              "exp_tipoprodvlt, exp_modprod, exp_status, cus_codigo, mod_codemp FROM KX_EXPPRODUTO "
-                              "WHERE emp_inscvlt = ? AND exp_codprod = ?");
-        LeituraDireta insumos(BancoSQLite(conexao_.Motor()),
-                              "SELECT emp_inscvlt, exp_codprod, exp_codins, codunid, exp_tipoins, exp_ncmins, "
-                              "exp_detinsvlt, exp_descins, exp_espetec, exp_coeftec, exp_status, ins_codemp "
-                              "FROM KX_EXPINSUMO WHERE emp_inscvlt = ? AND exp_codprod = ?");
-        static char buffer[1 << 20];
-        const fs::path escrito = destino.string() + ".parcial";
-        std::FILE* saida = std::fopen(escrito.c_str(), "wb");
-        if (!saida) {
-            throw std::runtime_error("não foi possível criar " + escrito.string());
-        }
-        std::setvbuf(saida, buffer, _IOFBF, sizeof buffer);
-        size_t lidos = 0;
-        size_t linha = bytes.find("\r\n") + 2;
-        std::fwrite(bytes.data(), 1, linha, saida);
-        for (int p = 1; linha < bytes.size(); ++p) {
-            lidos += produto.Ler(p) + insumos.Ler(p);
-            size_t fim = linha;
-            do {
-                fim = bytes.find("\r\n", fim) + 2;
-            } while (fim < bytes.size() && bytes[fim] != 'P');
-            std::fwrite(bytes.data() + linha, 1, fim - linha, saida);
-            linha = fim;
-        }
-        std::fflush(saida);
-        GravarNoDisco(saida);
-        std::fclose(saida);
-        fs::rename(escrito, destino);
-        return lidos;
+        LeituraDireta produto(BancoSQLite(conexao_.Motor()), kLeituraProduto);
+        LeituraDireta insumos(BancoSQLite(conexao_.Motor()), kLeituraInsumos);
+        return GravarPorProduto(bytes, destino, [&](int p) { return produto.Ler(p) + insumos.Ler(p); });
     }
 
     TConexao conexao_;
 };
-
-Medida Mediana(std::vector<Medida> medidas) {
-    Medida m;
-    const size_t meio = medidas.size() / 2;
-    auto mediana = [&](double Medida::*campo) {
-        std::nth_element(medidas.begin(), medidas.begin() + long(meio), medidas.end(),
-                         [campo](const Medida& a, const Medida& b) { return a.*campo < b.*campo; });
-        return medidas[meio].*campo;
-    };
-    m.tempo = mediana(&Medida::tempo);
-    m.cpu = mediana(&Medida::cpu);
-    m.usuario = mediana(&Medida::usuario);
-    return m;
-}
 
 } // namespace
 
@@ -204,13 +135,13 @@ int main(int argc, char* argv[]) {
         fs::path arquivo;
         Medida pequeno;
         {
-            Geracao geracao(base / "pequeno", produtosPequeno, pasta);
+            Geracao geracao(NoArquivo(base / "pequeno"), produtosPequeno, pasta);
             pequeno = geracao.Gerar({}, arquivo);
         }
         const long picoPequeno = PicoMemoriaKiB();
         // The first full run gives the bytes of the limit and the peak; it is not one of the pairs,
         // because it is the only one that does not find a large file to delete.
-        Geracao geracao(base / "grande", produtos, pasta);
+        Geracao geracao(NoArquivo(base / "grande"), produtos, pasta);
         geracao.Gerar(arquivo, arquivo);
         const long picoGrande = PicoMemoriaKiB();
 

@@ -18,6 +18,7 @@
 // the same way, in time and in peak memory (and the peak of a process that only connects).
 
 #include "ApoioBench.h"
+#include "ApoioImportacao.h"
 #include "comum/CaixasRoteiro.h"
 #include "comum/Cp1252.h"
 #include "comum/Numeros.h"
@@ -48,73 +49,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace estrutura_propria;
 
 namespace {
-
-const std::string kInscricao = "200123456";
-int g_ncms = 500;
-const char* const kTipos[] = {"P", "E", "N", "R"};
-
-std::string NCM(int i) {
-    return std::to_string(84000000 + i * 101);
-}
-std::string Detalhe(int i) {
-    return CompletaEsquerda(std::to_string(i % 4 + 1), 4, "0");
-}
-
-struct Insumo {
-    std::string tipo, ncm, detalhe, descricao, unidade, codEmpresa, especificacao;
-    double coeficiente;
-};
-
-// Row i of a listing: the four types in turn, NCM codes and units spread, texts unique.
-Insumo Gerar(int i, const std::string& prefixo) {
-    Insumo r;
-    r.tipo = kTipos[i % 4];
-    r.ncm = NCM(i / 4 % g_ncms);
-    r.detalhe = r.tipo == "P" ? Detalhe(i / 4 / g_ncms) : "";
-    r.descricao = r.tipo == "P" ? "Item " + r.ncm + "/" + r.detalhe : prefixo + " insumo número " + std::to_string(i);
-    r.unidade = std::to_string(i % 10 + 1);
-    r.codEmpresa = "PN-" + prefixo + "-" + std::to_string(i);
-    r.especificacao = prefixo + " " + std::to_string(i) + " ";
-    while (r.especificacao.size() < 200) {
-        r.especificacao += "especificação técnica ";
-    }
-    r.coeficiente = (i % 1000 + 1) * 0.125;
-    return r;
-}
-
-std::string Linha(const Insumo& r) {
-    char coef[32];
-    std::snprintf(coef, sizeof coef, "%015lld", static_cast<long long>(r.coeficiente * 1e8 + 0.5));
-    return CompletaDireita(r.tipo, 1, " ") + CompletaDireita(r.ncm, 8, " ") + CompletaDireita(r.detalhe, 4, " ") +
-           CompletaDireita(r.descricao, 254, " ") + coef + CompletaDireita(r.unidade, 2, " ") +
-           CompletaDireita(r.codEmpresa, 30, " ") + r.especificacao;
-}
-
-void Preparar(TConexao& c) {
-    TTransacao t(c);
-    c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('" + kInscricao + "', 'Bench Ltda')");
-    for (int u = 1; u <= 10; ++u) {
-        c.Executar("INSERT INTO KXUNIDADES (codunid, descunid) VALUES ('" + std::to_string(u) + "', 'U')");
-    }
-    for (int n = 0; n < g_ncms; ++n) {
-        c.Executar("INSERT INTO PRJ_NCM (ncm_codigo, ncm_descricao, uni_codigo) VALUES ('" + NCM(n) + "', 'N', '1')");
-        for (int d = 0; d < 4; ++d) {
-            c.Executar("INSERT INTO PROD_ITEM (cd_produto_xvm, cd_mercadoria_ncm, vtncm_detalhe) VALUES ('0401', '" +
-                       NCM(n) + "', '" + Detalhe(d) + "')");
-            c.Executar("INSERT INTO VLT_NCM (vtncm_codigo, vtncm_detalhe, vtncm_descricao) VALUES ('" + NCM(n) +
-                       "', '" + Detalhe(d) + "', 'Item " + NCM(n) + "/" + Detalhe(d) + "')");
-        }
-    }
-    for (int p = 1; p <= 6; ++p) {
-        c.Executar("INSERT INTO KX_EXPPRODUTO (emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
-                   "exp_tipoprodvlt, exp_modprod) VALUES ('" +
-                   kInscricao + "', " + std::to_string(p) + ", '1', '85287200', '0401', '001', 'M" + std::to_string(p) +
-                   "')");
-    }
-    t.Confirmar();
-}
 
 // Wall-clock and processor time of one run (the machine may be shared: both are shown).
 struct Tempo {
@@ -180,39 +117,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A field of an own-structure line (positions from 1), trimmed, in the program's own text.
-std::string Campo(const std::string& linha, size_t posicao, size_t largura) {
-    return posicao - 1 < linha.size() ? Aparar(Cp1252ParaUtf8(std::string_view(linha).substr(posicao - 1, largura)))
-                                      : std::string();
-}
-
-// The limit: the file read as the import reads it, each line's fields cut and converted, and
-// inserted with no check.
+// The limit: the file read as the import reads it, and each input inserted with no check.
 void ImportarSemChecagens(TConexao& c, const fs::path& arquivo, int codProd) {
     InsercaoDireta insercao(c, codProd);
-    TclsLeitorArquivoTexto leitor(arquivo, 4037);
-    std::string linha;
-    while (leitor.LerLinha(linha)) {
-        Insumo r;
-        r.tipo = Campo(linha, 1, 1);
-        r.ncm = Campo(linha, 2, 8);
-        r.detalhe = Campo(linha, 10, 4);
-        r.descricao = Campo(linha, 14, 254);
-        r.coeficiente = std::strtod(Campo(linha, 268, 15).c_str(), nullptr) / 1e8;
-        r.unidade = Campo(linha, 283, 2);
-        r.codEmpresa = Campo(linha, 285, 30);
-        r.especificacao = Campo(linha, 315, 4037 - 314);
-        insercao.Inserir(r);
-    }
-}
-
-void Importar(TConexao& c, const fs::path& arquivo, const std::string& codProd) {
-    TclsImportacaoEstruturaPropria importacao(c);
-    if (importacao.ImportarArquivo({arquivo.string(), kInscricao, codProd, "0401", false}) !=
-        TResultadoImportacao::Concluida) {
-        std::fprintf(stderr, "A importação falhou: %s\n", importacao.MensagemErro().c_str());
-        std::exit(1);
-    }
+    LerInsumos(arquivo, [&](const Insumo& r) { insercao.Inserir(r); });
 }
 
 // The inputs as a spreadsheet writes them: a CSV file and an .xlsx workbook of the "Insumos"
@@ -306,8 +214,9 @@ Medida ImportarEmProcesso(const fs::path& arquivo, const std::string& codProd) {
 
 int main(int argc, char* argv[]) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
+    int ncms = 500;
     if (argc > 2) {
-        g_ncms = std::max(1, std::atoi(argv[2]));
+        ncms = std::max(1, std::atoi(argv[2]));
     }
     std::random_device rd;
     const fs::path raiz = fs::temp_directory_path() / ("korvex-bench-" + std::to_string(rd()));
@@ -316,13 +225,13 @@ int main(int argc, char* argv[]) {
     TConexao c;
     CriarBancoVazio(c);
     CriarInfoGerais(&c);
-    Preparar(c);
+    Preparar(c, ncms);
     CaixasRoteiro caixas;
 
     std::vector<Insumo> linhas, existentes;
     for (int i = 0; i < n; ++i) {
-        linhas.push_back(Gerar(i, "arq"));
-        existentes.push_back(Gerar(i, "old"));
+        linhas.push_back(Gerar(i, "arq", ncms));
+        existentes.push_back(Gerar(i, "old", ncms));
     }
     const fs::path arquivo = raiz / "insumos.txt";
     {
@@ -350,7 +259,7 @@ int main(int argc, char* argv[]) {
     });
     const Tempo vazio = Medir([&] { Importar(c, arquivo, "1"); });
     const Tempo cheio = Medir([&] { Importar(c, arquivo, "2"); });
-    std::printf("%d linhas (P, E, N, R alternados; %d NCM; especificações de ~200 caracteres)\n", n, g_ncms);
+    std::printf("%d linhas (P, E, N, R alternados; %d NCM; especificações de ~200 caracteres)\n", n, ncms);
     std::printf("%-44s %10s %9s %9s %9s %9s\n", "", "linhas/s", "parede", "cpu", "x limite", "x cpu");
     auto mostrar = [&](const std::string& nome, Tempo t) {
         std::printf("%-44s %10.0f %8.3fs %8.3fs %8.2fx %8.2fx\n", nome.c_str(), n / t.parede, t.parede, t.cpu,

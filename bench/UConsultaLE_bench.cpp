@@ -83,52 +83,6 @@ Medida Mediana(const std::function<void()>& trabalho, int rodadas = kRodadas) {
     return {tempos[tempos.size() / 2], cpus[cpus.size() / 2]};
 }
 
-std::string Codigo(int zona) {
-    const std::string texto = std::to_string(zona);
-    return std::string(texto.size() < 4 ? 4 - texto.size() : 0, '0') + texto;
-}
-
-// Zone products 0001 .. N (each with two types and two NCM codes per type), twelve units,
-// and the company's listing products spread over them.
-void CriarBanco(int produtos, int zona) {
-    TConexao c;
-    CriarBancoVazio(c);
-    TTransacao transacao(c);
-    c.Executar("INSERT INTO KX_EMPRESA (emp_inscvlt, emp_razao) VALUES ('200123456', 'EMPRESA DE MEDIÇÃO LTDA')");
-    for (int u = 1; u <= 12; ++u) {
-        c.Executar("INSERT INTO KXUNIDADES (codunid, descunid) VALUES ('" + std::to_string(u) + "', 'UNIDADE " +
-                   std::to_string(u) + "')");
-    }
-    for (int z = 1; z <= zona; ++z) {
-        const std::string codigo = Codigo(z);
-        c.Executar("INSERT INTO T_PROXVM (cd_produto_xvm, nm_produto_xvm) VALUES ('" + codigo +
-                   "01', 'Produto da zona " + std::to_string(z) + " com descrição de tamanho comum')");
-        for (const char* tipo : {"001", "002"}) {
-            c.Executar("INSERT INTO PRJ_TIPO_PROD (prdt_codprod, prdt_codtipo, prdt_desctipo) VALUES ('" + codigo +
-                       "', '" + tipo + "', 'Tipo " + tipo + " do produto')");
-            for (int n = 0; n < 2; ++n) {
-                const std::string ncm = "8" + codigo + tipo[2] + std::to_string(n) + "0";
-                c.Executar("INSERT INTO PRJ_NCM (ncm_codigo, ncm_descricao, uni_codigo) VALUES ('" + ncm + "', 'NCM " +
-                           ncm + "', '1')");
-                c.Executar("INSERT INTO PRJ_NCM_PROD_VLT (nps_codprod, nps_codtipo, nps_ncm) VALUES ('" + codigo +
-                           "', '" + tipo + "', '" + ncm + "')");
-            }
-        }
-    }
-    for (int p = 1; p <= produtos; ++p) {
-        const int z = 1 + (p * 7919) % zona;
-        const std::string codigo = Codigo(z);
-        const char* tipo = p % 2 ? "001" : "002";
-        const std::string ncm = "8" + codigo + tipo[2] + std::to_string(p % 2) + "0";
-        c.Executar("INSERT INTO KX_EXPPRODUTO (emp_inscvlt, exp_codprod, codunid, exp_ncmprod, exp_codprodvlt, "
-                   "exp_tipoprodvlt, exp_modprod, cus_codigo, mod_codemp) VALUES ('200123456', " +
-                   std::to_string(p) + ", '" + std::to_string(1 + p % 12) + "', '" + ncm + "', '" + codigo + "', '" +
-                   tipo + "', 'Modelo " + std::to_string((p * 104729) % 100000) + " linha " + std::to_string(p % 37) +
-                   "', 'CC-" + std::to_string(p % 50) + "', 'MOD-" + std::to_string(p) + "')");
-    }
-    transacao.Confirmar();
-}
-
 // Reads every row of a statement with bare prepared statements, each column as text.
 size_t LerCru(sqlite3* banco, const std::string& sql) {
     sqlite3_stmt* comando = nullptr;
@@ -187,7 +141,11 @@ int main(int argc, char* argv[]) {
     int resultado = 0;
     try {
         std::printf("Criando o banco: %d produtos da listagem sobre %d produtos da zona...\n", produtos, zona);
-        CriarBanco(produtos, zona);
+        {
+            TConexao c;
+            CriarBancoVazio(c);
+            PreencherNavegador(c, produtos, zona);
+        }
         dm_DatConn = std::make_unique<Tdm_DatConn>();
         if (!dm_DatConn->Conectar()) {
             throw std::runtime_error("não foi possível conectar ao banco");
