@@ -169,7 +169,7 @@ struct Processo {
 
 Processo Iniciar(const AmbienteTeste& ambiente, const std::string& argumentos) {
     const std::string comando =
-        "'" + std::string(KORVEX_ESCREVENTE) + "' '" + ambiente.Banco().string() + "' " + argumentos;
+        "'" + std::string(KORVEX_ESCREVENTE) + "' '" + ambiente.LocalBanco() + "' " + argumentos;
     return {popen(comando.c_str(), "r")};
 }
 
